@@ -1,0 +1,67 @@
+#include "run_app.h"
+
+#include "configure_services.h"
+#include "qml_types.h"
+#include "scene_graph_choice.h"
+
+#include "build_config.h"
+#include "core/app_error.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <clocale>
+
+Q_LOGGING_CATEGORY(lcStartup, "zxr.core.startup")
+
+namespace {
+
+QCoro::Task<> startUp(QQmlApplicationEngine *engine, QElapsedTimer clock)
+{
+    try {
+        co_await configureServices();
+        registerQmlTypes();
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        engine->load(QUrl(QStringLiteral("qrc:/ZxrStudy/AppShell.qml")));
+        if (engine->rootObjects().isEmpty())
+            throw AppError(QStringLiteral("AppShell could not be loaded"));
+        if (auto window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst())) {
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [clock] {
+                static bool logged = false;
+                if (!logged) {
+                    logged = true;
+                    qCInfo(lcStartup).noquote() << "AppShell: first frame after" << clock.elapsed() << "ms";
+                }
+            }, Qt::QueuedConnection);
+        }
+    } catch (const std::exception &e) {
+        qCCritical(lcStartup).noquote() << "Startup:" << errorText(e);
+        QCoreApplication::exit(1);
+    }
+}
+
+} // namespace
+
+int runApp(int argc, char **argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    chooseSceneGraph();
+    QGuiApplication app(argc, argv);
+    // libmpv refuses to start under a locale whose decimal separator is not a point.
+    std::setlocale(LC_NUMERIC, "C");
+    QGuiApplication::setApplicationName(QStringLiteral("ZXR Study"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Ostrevan"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(ZXR_APP_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vn.ostrevan.zxrstudy"));
+
+    QQmlApplicationEngine engine;
+    auto task = startUp(&engine, clock);
+    Q_UNUSED(task);
+    return app.exec();
+}

@@ -1,0 +1,6 @@
+#include "app/run_app.h"
+
+int main(int argc, char **argv)
+{
+    return runApp(argc, argv);
+}
