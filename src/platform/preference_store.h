@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+// The key-value preference store: one JSON file of typed values (text, flag, integer, list of
+// texts) in the app data folder, read once into memory; reads are served from memory and every
+// write updates memory and rewrites the file atomically with owner-only permissions.
+class PreferenceStore
+{
+public:
+    // Reads the file at `path` (missing file: empty store). Fails with AppError when the file
+    // exists but cannot be read.
+    static QCoro::Task<std::shared_ptr<PreferenceStore>> load(QString path);
+    // The default file inside the app data folder.
+    static QString defaultPath();
+
+    std::optional<QString> getString(const QString &key) const;
+    std::optional<bool> getBool(const QString &key) const;
+    std::optional<qint64> getInt(const QString &key) const;
+    std::optional<QStringList> getStringList(const QString &key) const;
+    bool contains(const QString &key) const;
+    QStringList keys() const;
+
+    // Each returns whether the value reached the file.
+    bool setString(const QString &key, const QString &value);
+    bool setBool(const QString &key, bool value);
+    bool setInt(const QString &key, qint64 value);
+    bool setStringList(const QString &key, const QStringList &value);
+    bool remove(const QString &key);
+
+    explicit PreferenceStore(QString path, QHash<QString, QVariant> values = {});
+
+private:
+    bool set(const QString &key, QVariant value);
+    bool write() const;
+
+    QString m_path;
+    QHash<QString, QVariant> m_values;
+};
