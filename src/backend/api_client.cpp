@@ -1,0 +1,64 @@
+#include "api_client.h"
+
+#include "client_user_agent.h"
+#include "no_cookie_jar.h"
+
+ApiClient::ApiClient(ApiSettings settings, QObject *parent) : QObject(parent), m_settings(std::move(settings))
+{
+    m_network.setCookieJar(new NoCookieJar(&m_network));
+    m_network.setTransferTimeout(m_settings.timeout * 1000);
+}
+
+QUrl ApiClient::urlFor(const QString &path) const
+{
+    return QUrl(m_settings.apiBaseUrl + path);
+}
+
+QNetworkRequest ApiClient::requestFor(const QUrl &url) const
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "*/*");
+    request.setRawHeader("User-Agent", clientUserAgent().toUtf8());
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setTransferTimeout(m_settings.timeout * 1000);
+    applyRedirectPolicy(request);
+    return request;
+}
+
+QCoro::Task<QString> ApiClient::get(QString path)
+{
+    co_return co_await send(urlFor(path), "GET", std::nullopt);
+}
+
+QCoro::Task<QString> ApiClient::putForm(QString path, FormFields fields)
+{
+    co_return co_await send(urlFor(path), "PUT", std::move(fields));
+}
+
+QCoro::Task<QString> ApiClient::postForm(QString path, FormFields fields)
+{
+    co_return co_await send(urlFor(path), "POST", std::move(fields));
+}
+
+QCoro::Task<QString> ApiClient::getUrl(QUrl url)
+{
+    co_return co_await send(std::move(url), "GET", std::nullopt);
+}
+
+QCoro::Task<QString> ApiClient::send(QUrl url, QByteArray verb, std::optional<FormFields> fields)
+{
+    QNetworkRequest request = requestFor(url);
+    QByteArray body;
+    if (fields) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        body = encodeFormBody(*fields);
+    }
+    const HttpAnswer answer = co_await exchangeHttp(&m_network, std::move(request), std::move(verb), std::move(body),
+                                                    m_maxAnswerBytes);
+    if (answer.body.isEmpty()) {
+        throw TransportError(TransportErrorKind::badResponse, QStringLiteral("empty answer body"),
+                             TransportResponse{answer.status, QString()});
+    }
+    co_return answer.body;
+}
