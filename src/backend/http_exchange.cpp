@@ -2,7 +2,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
+#include <QElapsedTimer>
 
 #include <QCoroNetworkReply>
 
@@ -14,6 +14,14 @@ struct ReplyState {
     bool requestSent = false;
     bool tooLarge = false;
     bool sslErrors = false;
+    QElapsedTimer sinceActivity;
+    qint64 silentMsAtError = 0; // Qt reports progress while it aborts: measure at the error itself
+
+    bool silentForWholeLimit(int limitMs) const
+    {
+        // Qt's timer and ours start a few instants apart: allow a little slack.
+        return limitMs > 0 && silentMsAtError >= limitMs - std::min(250, limitMs / 10);
+    }
 };
 
 struct DeleteLater {
@@ -30,10 +38,10 @@ TransportError failureFor(const QNetworkReply &reply, const ReplyState &state, c
     switch (reply.error()) {
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
-        // Nothing in this app aborts a request except the channel's own inactivity limit
-        // (setTransferTimeout), which Qt reports as a cancellation or a time-out. Whether the
-        // request had gone out tells a silent connect from a silent server.
-        if (reply.error() == QNetworkReply::TimeoutError || reply.property("zxrTimedOut").toBool()) {
+        // Qt reports its own inactivity limit (setTransferTimeout) as a cancellation: a request
+        // that was silent for the whole limit timed out. Whether the request had gone out tells
+        // a silent connect from a silent server.
+        if (reply.error() == QNetworkReply::TimeoutError || state.silentForWholeLimit(reply.request().transferTimeout())) {
             return TransportError(state.requestSent ? TransportErrorKind::receiveTimeout
                                                     : TransportErrorKind::connectTimeout,
                                   detail);
@@ -99,22 +107,23 @@ QCoro::Task<HttpAnswer> exchangeHttp(QNetworkAccessManager *manager, QNetworkReq
 
     // Shared with the signal handlers, which may outlive this frame until the reply is deleted.
     auto state = std::make_shared<ReplyState>();
-    QObject::connect(raw, &QNetworkReply::requestSent, raw, [state] { state->requestSent = true; });
+    // The same moments at which Qt restarts its transfer timer.
+    state->sinceActivity.start();
+    QObject::connect(raw, &QNetworkReply::requestSent, raw, [state] {
+        state->requestSent = true;
+        state->sinceActivity.restart();
+    });
+    QObject::connect(raw, &QNetworkReply::errorOccurred, raw, [state] { state->silentMsAtError = state->sinceActivity.elapsed(); });
     QObject::connect(raw, &QNetworkReply::sslErrors, raw, [state] { state->sslErrors = true; });
+    QObject::connect(raw, &QNetworkReply::uploadProgress, raw, [state] { state->sinceActivity.restart(); });
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [state] { state->sinceActivity.restart(); });
     QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [state, raw, maxAnswerBytes](qint64 received, qint64) {
+        state->sinceActivity.restart();
         if (received > maxAnswerBytes && !state->tooLarge) {
             state->tooLarge = true;
             raw->abort();
         }
     });
-    // Qt aborts a request that stays silent past the transfer time-out; remember that it was the
-    // time-out, not a caller, that cancelled it.
-    if (request.transferTimeout() > 0) {
-        QObject::connect(raw, &QNetworkReply::errorOccurred, raw, [state, raw](QNetworkReply::NetworkError error) {
-            if (error == QNetworkReply::OperationCanceledError && !state->tooLarge)
-                raw->setProperty("zxrTimedOut", true);
-        });
-    }
 
     co_await raw;
 
@@ -122,7 +131,7 @@ QCoro::Task<HttpAnswer> exchangeHttp(QNetworkAccessManager *manager, QNetworkReq
         throw TransportError(TransportErrorKind::badResponse,
                              QStringLiteral("answer larger than %1 bytes").arg(maxAnswerBytes));
     }
-    const QByteArray bytes = raw->readAll();
+    const QByteArray bytes = raw->isOpen() ? raw->readAll() : QByteArray();
     if (isTransferFailure(raw->error()))
         throw failureFor(*raw, *state, bytes);
 

@@ -25,7 +25,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Serve the demo catalogue and accounts.")});
     parser.process(app);
 
-    FakeServer server(parser.value(QStringLiteral("media")));
+    FakeServer server(parser.value(QStringLiteral("media")), parser.isSet(QStringLiteral("demo")));
     g_server = &server;
     std::signal(SIGTERM, stopOnSignal);
     std::signal(SIGINT, stopOnSignal);
