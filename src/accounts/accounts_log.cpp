@@ -1,0 +1,3 @@
+#include "accounts_log.h"
+
+Q_LOGGING_CATEGORY(lcAccounts, "zxr.accounts")
