@@ -16,10 +16,14 @@ class PreferenceStore
 {
 public:
     // Reads the file at `path` (missing file: empty store). Fails with AppError when the file
-    // exists but cannot be read.
+    // exists but cannot be read. A file that is not a JSON object is moved aside to
+    // "<path>.corrupt" and the store starts empty, so a damaged file never locks the student out.
     static QCoro::Task<std::shared_ptr<PreferenceStore>> load(QString path);
     // The default file inside the app data folder.
     static QString defaultPath();
+    // The store at defaultPath(), loaded once per process: concurrent requests share one load,
+    // and a failed load is retried by the next request.
+    static QCoro::Task<std::shared_ptr<PreferenceStore>> loadDefault();
 
     std::optional<QString> getString(const QString &key) const;
     std::optional<bool> getBool(const QString &key) const;
