@@ -1,0 +1,65 @@
+#include "course_api.h"
+
+#include "backend/api_client.h"
+
+#include <QStringList>
+
+namespace {
+
+// Identifier segments are percent-encoded, so an id can never add a segment or a query.
+QString segments(std::initializer_list<QString> ids)
+{
+    QStringList parts;
+    for (const QString &id : ids)
+        parts << encodePathSegment(id);
+    return parts.join(u'/');
+}
+
+} // namespace
+
+CourseApi::CourseApi(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
+
+QCoro::Task<QString> CourseApi::get(QString path)
+{
+    co_return co_await m_client->get(path);
+}
+
+QCoro::Task<QString> CourseApi::listCourses(QString userId)
+{
+    return get(QStringLiteral("/courses/users/") + segments({userId}));
+}
+
+QCoro::Task<QString> CourseApi::courseContent(QString courseId, QString userId)
+{
+    return get(QStringLiteral("/courses/detail/") + segments({courseId, userId}));
+}
+
+QCoro::Task<QString> CourseApi::documentLink(QString userId, QString courseId, QString resourceId)
+{
+    return get(QStringLiteral("/courses/resources/") + segments({userId, courseId, resourceId}));
+}
+
+QCoro::Task<QString> CourseApi::checkPause(QString courseId)
+{
+    return get(QStringLiteral("/courses/checkPause/") + segments({courseId}));
+}
+
+QCoro::Task<QString> CourseApi::videoInvalid(QString userId, QString courseId, QString videoId)
+{
+    return get(QStringLiteral("/courses/videoinvalid/") + segments({userId, courseId, videoId}));
+}
+
+QCoro::Task<QString> CourseApi::viewsLeft(QString courseId, QString userId)
+{
+    return get(QStringLiteral("/courses/") + segments({courseId, userId}));
+}
+
+QCoro::Task<QString> CourseApi::videoLocation(QString videoId)
+{
+    return get(QStringLiteral("/courses/location/video/") + segments({videoId}));
+}
+
+QCoro::Task<QString> CourseApi::videoPlay(QString videoId)
+{
+    return get(QStringLiteral("/courses/videoplay/") + segments({videoId}));
+}

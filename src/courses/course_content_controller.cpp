@@ -1,0 +1,112 @@
+#include "course_content_controller.h"
+
+#include "course_contents_filter.h"
+#include "course_repository.h"
+#include "course_service.h"
+
+#include "backend/session_kicked_error.h"
+#include "core/service_registry.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcCourseContent, "zxr.courses.content")
+
+CourseContentController::CourseContentController(QObject *parent) : QObject(parent) {}
+
+CourseContentController::CourseContentController(std::shared_ptr<CourseService> service, QObject *parent)
+    : QObject(parent), m_service(std::move(service))
+{
+}
+
+CourseContentController::~CourseContentController() = default;
+
+void CourseContentController::setState(CourseContentState state)
+{
+    if (state == m_state)
+        return;
+    m_state = std::move(state);
+    m_chapterMaps.reset();
+    emit stateChanged();
+}
+
+void CourseContentController::loadCourseContent(const QString &courseId, const QString &userId)
+{
+    load(courseId, userId);
+}
+
+QCoro::Task<> CourseContentController::load(QString courseId, QString userId)
+{
+    QPointer<CourseContentController> self(this);
+    setState(CourseContentLoading{});
+    CourseContentState outcome;
+    try {
+        if (!m_service)
+            m_service = ServiceRegistry::instance().get<CourseService>();
+        auto service = m_service;
+        outcome = CourseContentLoaded{co_await service->getCourseContent(courseId, userId)};
+    } catch (const SessionKickedError &e) {
+        outcome = CourseContentError{e.text(), true};
+    } catch (const std::exception &e) {
+        qCWarning(lcCourseContent).noquote() << "CourseContentController:" << errorText(e);
+        outcome = CourseContentError{errorText(e), false};
+    } catch (...) {
+        outcome = CourseContentError{currentExceptionText(std::current_exception()), false};
+    }
+    if (self)
+        self->setState(std::move(outcome));
+}
+
+void CourseContentController::adoptAnswer(const QString &body)
+{
+    try {
+        setState(CourseContentLoaded{CourseRepository::decodeCourseContent(body)});
+    } catch (const std::exception &e) {
+        setState(CourseContentError{errorText(e), false});
+    }
+}
+
+QList<Chapter> CourseContentController::chapters() const
+{
+    const auto *loaded = std::get_if<CourseContentLoaded>(&m_state);
+    return loaded ? loaded->chapters : QList<Chapter>();
+}
+
+QVariantList CourseContentController::chapterMaps() const
+{
+    if (!m_chapterMaps)
+        m_chapterMaps = chaptersToVariantList(chapters());
+    return *m_chapterMaps;
+}
+
+QString CourseContentController::message() const
+{
+    const auto *error = std::get_if<CourseContentError>(&m_state);
+    return error ? error->message : QString();
+}
+
+bool CourseContentController::sessionKicked() const
+{
+    const auto *error = std::get_if<CourseContentError>(&m_state);
+    return error && error->sessionKicked;
+}
+
+QVariantMap CourseContentController::findLesson(const QString &chapterId, const QString &lessonId) const
+{
+    const QList<Chapter> all = chapters();
+    for (int c = 0; c < all.size(); ++c) {
+        if (all[c].id != chapterId)
+            continue;
+        for (const Lesson &lesson : all[c].lessons) {
+            if (lesson.id == lessonId)
+                return {{QStringLiteral("chapter"), all[c].toVariantMap(c + 1)},
+                        {QStringLiteral("lesson"), lesson.toVariantMap()}};
+        }
+    }
+    return {};
+}
+
+QVariantList CourseContentController::filteredContents(const QString &filter, const QString &currentVideoId) const
+{
+    return filterCourseContents(chapters(), filter, currentVideoId);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "course_content_state.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class CourseService;
+
+// The chapters of one course, for a course page or a player page and its contents panel.
+class CourseContentController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList chapters READ chapterMaps NOTIFY stateChanged)
+    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+    Q_PROPERTY(bool sessionKicked READ sessionKicked NOTIFY stateChanged)
+
+public:
+    enum Kind { Initial, Loading, Loaded, Error };
+    Q_ENUM(Kind)
+
+    explicit CourseContentController(QObject *parent = nullptr);
+    explicit CourseContentController(std::shared_ptr<CourseService> service, QObject *parent = nullptr);
+    ~CourseContentController() override;
+
+    Q_INVOKABLE void loadCourseContent(const QString &courseId, const QString &userId);
+    // Shows a course content answer the caller already holds (previews and page tests).
+    Q_INVOKABLE void adoptAnswer(const QString &body);
+
+    // {chapter, lesson} page forms of the lesson `lessonId` inside chapter `chapterId`; an empty
+    // map when the loaded content has no such lesson.
+    Q_INVOKABLE QVariantMap findLesson(const QString &chapterId, const QString &lessonId) const;
+    // The contents panel's list for a filter (see filterCourseContents).
+    Q_INVOKABLE QVariantList filteredContents(const QString &filter, const QString &currentVideoId) const;
+
+    const CourseContentState &state() const { return m_state; }
+    QList<Chapter> chapters() const;
+    void setState(CourseContentState state);
+
+    Kind kind() const { return Kind(m_state.index()); }
+    QVariantList chapterMaps() const;
+    QString message() const;
+    bool sessionKicked() const;
+
+signals:
+    void stateChanged();
+
+private:
+    QCoro::Task<> load(QString courseId, QString userId);
+
+    std::shared_ptr<CourseService> m_service;
+    CourseContentState m_state;
+    mutable std::optional<QVariantList> m_chapterMaps;
+};

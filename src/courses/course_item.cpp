@@ -1,0 +1,111 @@
+#include "course_item.h"
+
+#include "catalogue_fields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace CatalogueFields;
+
+CourseItem CourseItem::fromJson(const QJsonObject &o, const QString &webRoot)
+{
+    CourseItem c;
+    c.id = text(o, {"IDCourses", "id"});
+    c.name = text(o, {"Name", "name"});
+    c.description = text(o, {"Describes", "Describe"});
+    c.avatarUrl = resolveCoverUrl(text(o, {"LinkAvatar"}), webRoot);
+    c.trainerName = text(o, {"TrainerName"});
+    c.videoWatched = wholeNumber(o, {"VideoWatched"});
+    c.totalVideo = wholeNumber(o, {"TotalVideo"});
+    c.ratio = wholeNumber(o, {"Ratio"});
+    c.pause = wholeNumber(o, {"Pause"});
+    c.durationHours = wholeNumber(o, {"Duration"});
+    c.viewsGranted = wholeNumber(o, {"View", "view"});
+    c.viewsLeft = wholeNumber(o, {"Views", "views"});
+    return c;
+}
+
+int CourseItem::viewsUsed() const
+{
+    const qint64 used = qint64(viewsGranted) - qint64(viewsLeft);
+    return used < 0 ? 0 : int(std::min<qint64>(used, std::numeric_limits<int>::max()));
+}
+
+int CourseItem::usedPercent() const
+{
+    if (viewsGranted <= 0)
+        return 0;
+    // std::round rounds halves away from zero.
+    const double percent = std::round(double(viewsUsed()) / double(viewsGranted) * 100.0);
+    return int(std::clamp(percent, 0.0, 100.0));
+}
+
+bool CourseItem::hasViewQuota() const
+{
+    return viewsGranted >= 1 || viewsLeft > 0;
+}
+
+QVariantMap CourseItem::toVariantMap() const
+{
+    QVariantMap m{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("description"), description},
+        {QStringLiteral("avatarUrl"), avatarUrl},
+        {QStringLiteral("trainerName"), trainerName},
+        {QStringLiteral("videoWatched"), videoWatched},
+        {QStringLiteral("totalVideo"), totalVideo},
+        {QStringLiteral("ratio"), ratio},
+        {QStringLiteral("pause"), pause},
+        {QStringLiteral("durationHours"), durationHours},
+        {QStringLiteral("viewsGranted"), viewsGranted},
+        {QStringLiteral("viewsLeft"), viewsLeft},
+        {QStringLiteral("paused"), paused()},
+        {QStringLiteral("viewsUsed"), viewsUsed()},
+        {QStringLiteral("usedPercent"), usedPercent()},
+        {QStringLiteral("hasViewQuota"), hasViewQuota()},
+    };
+    // Texts of the card and the course header.
+    m.insert(QStringLiteral("upperName"), name.toUpper());
+    m.insert(QStringLiteral("ratioText"), QString::number(ratio) + u'%');
+    m.insert(QStringLiteral("ratioProgress"), std::clamp(ratio / 100.0, 0.0, 1.0));
+    m.insert(QStringLiteral("teacherLine"),
+             trainerName.isEmpty() ? QString() : QStringLiteral("GV: ") + trainerName);
+    m.insert(QStringLiteral("countLine"),
+             QStringLiteral("%1/%2 video").arg(videoWatched).arg(totalVideo)
+                 + (paused() ? QStringLiteral(" · Tạm dừng") : QString()));
+    m.insert(QStringLiteral("hoursText"),
+             durationHours > 0 ? QString::number(durationHours) + QStringLiteral("+ giờ") : QString());
+    m.insert(QStringLiteral("companionLine"),
+             QStringLiteral("Chúng ta sẽ đồng hành cùng nhau")
+                 + (durationHours >= 1 ? QStringLiteral(" %1+ giờ học").arg(durationHours) : QString())
+                 + u'.');
+    m.insert(QStringLiteral("watchedLine"),
+             QStringLiteral("Đã xem %1/%2 video (%3%)").arg(videoWatched).arg(totalVideo).arg(ratio));
+    return m;
+}
+
+CourseItem CourseItem::fromVariantMap(const QVariantMap &m)
+{
+    CourseItem c;
+    c.id = m.value(QStringLiteral("id")).toString();
+    c.name = m.value(QStringLiteral("name")).toString();
+    c.description = m.value(QStringLiteral("description")).toString();
+    c.avatarUrl = m.value(QStringLiteral("avatarUrl")).toString();
+    c.trainerName = m.value(QStringLiteral("trainerName")).toString();
+    c.videoWatched = m.value(QStringLiteral("videoWatched")).toInt();
+    c.totalVideo = m.value(QStringLiteral("totalVideo")).toInt();
+    c.ratio = m.value(QStringLiteral("ratio")).toInt();
+    c.pause = m.value(QStringLiteral("pause")).toInt();
+    c.durationHours = m.value(QStringLiteral("durationHours")).toInt();
+    c.viewsGranted = m.value(QStringLiteral("viewsGranted")).toInt();
+    c.viewsLeft = m.value(QStringLiteral("viewsLeft")).toInt();
+    return c;
+}
+
+bool CourseItem::operator==(const CourseItem &o) const
+{
+    return id == o.id && name == o.name && ratio == o.ratio && videoWatched == o.videoWatched
+        && totalVideo == o.totalVideo && viewsGranted == o.viewsGranted && viewsLeft == o.viewsLeft;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QVariantMap>
+
+// One owned course with its view quota and progress, as the course list answer gives it.
+struct CourseItem {
+    QString id;
+    QString name;
+    QString description;
+    QString avatarUrl;
+    QString trainerName;
+    int videoWatched = 0;
+    int totalVideo = 0;
+    int ratio = 0;
+    int pause = 0;
+    int durationHours = 0;
+    int viewsGranted = 0;
+    int viewsLeft = 0;
+
+    // The cover address is resolved against the web site root while reading.
+    static CourseItem fromJson(const QJsonObject &object, const QString &webRoot);
+
+    bool paused() const { return pause == 1; }
+    int viewsUsed() const;
+    int usedPercent() const;
+    bool hasViewQuota() const;
+
+    // Form handed to the pages: the fields plus the texts the card and the header show.
+    QVariantMap toVariantMap() const;
+    static CourseItem fromVariantMap(const QVariantMap &map);
+
+    bool operator==(const CourseItem &other) const;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "chapter.h"
+#include "course_item.h"
+
+#include <QCoroTask>
+#include <QList>
+
+#include <memory>
+
+class CourseApi;
+
+// Turns the course answers into records. Holds nothing between calls.
+class CourseRepository
+{
+public:
+    // `webRoot` resolves relative cover addresses.
+    CourseRepository(std::shared_ptr<CourseApi> api, QString webRoot);
+
+    QCoro::Task<QList<CourseItem>> listCourses(QString userId);
+    QCoro::Task<QList<Chapter>> courseContent(QString courseId, QString userId);
+    // The document's current address, or the trimmed fallback when the service gives none or the
+    // request fails in any way. Never throws.
+    QCoro::Task<QString> documentLink(QString courseId, QString fallbackLink, QString resourceId, QString userId);
+
+    // List answers: blank -> empty; not JSON -> JsonFormatError; JSON but not an array -> empty;
+    // elements that are not objects are skipped.
+    static QList<CourseItem> decodeCourseList(const QString &body, const QString &webRoot);
+    static QList<Chapter> decodeCourseContent(const QString &body);
+
+    const std::shared_ptr<CourseApi> &api() const { return m_api; }
+
+private:
+    std::shared_ptr<CourseApi> m_api;
+    QString m_webRoot;
+};
