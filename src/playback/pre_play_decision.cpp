@@ -1,40 +1,10 @@
 #include "pre_play_decision.h"
 
-#include <QJsonValue>
-
-#include <cmath>
-#include <limits>
-
-namespace {
-
-std::optional<int> toInt(const QJsonValue &value)
-{
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (!std::isfinite(d))
-            return std::nullopt;
-        const double t = std::trunc(d);
-        if (t < double(std::numeric_limits<int>::min()) || t > double(std::numeric_limits<int>::max()))
-            return std::nullopt;
-        return int(t);
-    }
-    if (value.isString()) {
-        bool ok = false;
-        const int parsed = value.toString().trimmed().toInt(&ok, 10);
-        if (ok)
-            return parsed;
-    }
-    return std::nullopt;
-}
-
-} // namespace
+#include "backend/json_decode.h"
 
 int readTolerantInt(const QJsonObject &object, const QString &key, const QString &otherKey, int fallback)
 {
-    QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        value = object.value(otherKey);
-    return toInt(value).value_or(fallback);
+    return readInt(readAlias(object, key, otherKey), fallback);
 }
 
 PrePlayAnswers PrePlayAnswers::read(const QJsonObject &status, const QJsonObject &pause, const QJsonObject &validity,

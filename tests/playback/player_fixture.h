@@ -1,0 +1,159 @@
+#pragma once
+
+#include "accounts/auth_repository.h"
+#include "accounts/credentials_store.h"
+#include "accounts/session_key_holder.h"
+#include "accounts/session_store.h"
+#include "backend/api_client.h"
+#include "backend/auth_api.h"
+#include "backend/web_client.h"
+#include "backend/web_cookie_jar.h"
+#include "backend/web_session_client.h"
+#include "core/api_settings.h"
+#include "core/service_registry.h"
+#include "courses/course_api.h"
+#include "platform/preference_store.h"
+#include "platform/secure_store.h"
+#include "playback/play_access_checker.h"
+#include "playback/playback_policy.h"
+#include "playback/player_repository.h"
+#include "playback/player_web_api.h"
+#include "playback/stream_resolver.h"
+#include "support/fake_service.h"
+#include "support/test_env.h"
+
+#include <QCoroTask>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// Runs a coroutine to its end from a test on a nested event loop; its failure is raised here.
+template<class T>
+T awaitTask(QCoro::Task<T> task, int timeoutMs = 60000)
+{
+    QEventLoop loop;
+    std::exception_ptr error;
+    bool done = false;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    auto drive = [](QCoro::Task<T> task, auto *result, std::exception_ptr *error, bool *done,
+                    QEventLoop *loop) -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                *result = true;
+            } else {
+                *result = co_await std::move(task);
+            }
+        } catch (...) {
+            *error = std::current_exception();
+        }
+        *done = true;
+        loop->quit();
+    };
+    drive(std::move(task), &result, &error, &done, &loop);
+    if (!done) {
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (!done)
+        throw std::runtime_error("task did not finish in time");
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+// A secure store that is never reached by the player: signing in through AuthRepository does not
+// touch the remembered credentials.
+class UnusedSecureStore : public SecureStore
+{
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
+    QCoro::Task<> write(QString, QString) override { co_return; }
+    QCoro::Task<> remove(QString) override { co_return; }
+};
+
+// The registry wired as the app wires it, against the fake service, in a throwaway home.
+class PlayerFixture
+{
+public:
+    explicit PlayerFixture(const FakeService &service, PlaybackPolicy policy = {})
+    {
+        auto &registry = ServiceRegistry::instance();
+        registry.reset();
+        preferences = awaitTask(PreferenceStore::load(home.path() + QStringLiteral("/prefs.json")));
+        jar = WebCookieJar::createIn(QString()); // in memory
+        registry.registerAwaitedSingleton<PreferenceStore>(preferences);
+        registry.registerAwaitedSingleton<WebCookieJar>(jar);
+        settings.apiBaseUrl = service.apiBase();
+        settings.webBaseUrl = service.webBase();
+        settings.timeout = 5;
+        registry.registerLazySingleton<ApiSettings>([s = settings] { return std::make_shared<ApiSettings>(s); });
+        registry.registerLazySingleton<PlaybackPolicy>([policy] { return std::make_shared<PlaybackPolicy>(policy); });
+        registry.registerLazySingleton<SessionKeyHolder>([] { return std::make_shared<SessionKeyHolder>(); });
+        registry.registerLazySingleton<SecureStore>([] { return std::make_shared<UnusedSecureStore>(); });
+        registry.registerLazySingleton<CredentialsStore>([] {
+            auto &services = ServiceRegistry::instance();
+            return std::make_shared<CredentialsStore>(services.get<PreferenceStore>(), services.get<SecureStore>());
+        });
+        registry.registerLazySingleton<SessionStore>(
+            [] { return std::make_shared<SessionStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
+        registry.registerLazySingleton<ApiClient>(
+            [] { return std::make_shared<ApiClient>(*ServiceRegistry::instance().get<ApiSettings>()); });
+        registry.registerLazySingleton<WebClient>([] {
+            auto &services = ServiceRegistry::instance();
+            return std::make_shared<WebClient>(*services.get<ApiSettings>(), services.get<WebCookieJar>());
+        });
+        registry.registerFactory<AuthApi>(
+            [] { return std::make_shared<AuthApi>(ServiceRegistry::instance().get<ApiClient>()); });
+        registry.registerFactory<CourseApi>(
+            [] { return std::make_shared<CourseApi>(ServiceRegistry::instance().get<ApiClient>()); });
+        registry.registerLazySingleton<WebSessionClient>([] {
+            auto &services = ServiceRegistry::instance();
+            return std::make_shared<WebSessionClient>(*services.get<ApiSettings>(), services.get<WebClient>(),
+                                                      services.get<WebCookieJar>());
+        });
+        registry.registerFactory<AuthRepository>([] {
+            auto &services = ServiceRegistry::instance();
+            return std::make_shared<AuthRepository>(services.get<AuthApi>(), services.get<WebSessionClient>(),
+                                                    services.get<SessionStore>(), services.get<CredentialsStore>(),
+                                                    services.get<SessionKeyHolder>());
+        });
+        // The player's own rows, as in the app.
+        registry.registerFactory<StreamResolver>([] {
+            auto &services = ServiceRegistry::instance();
+            return std::make_shared<StreamResolver>(services.get<WebSessionClient>(), services.get<CourseApi>(),
+                                                    *services.get<ApiSettings>(), services.get<AuthRepository>(),
+                                                    services.get<SessionKeyHolder>());
+        });
+        registry.registerFactory<PlayerRepository>([] {
+            auto &services = ServiceRegistry::instance();
+            return std::make_shared<PlayerRepository>(
+                std::make_shared<PlayAccessChecker>(services.get<AuthApi>(), services.get<CourseApi>()),
+                services.get<StreamResolver>(), *services.get<PlaybackPolicy>(),
+                std::make_shared<PlayerWebApi>(services.get<WebSessionClient>()));
+        });
+    }
+
+    ~PlayerFixture() { ServiceRegistry::instance().reset(); }
+
+    template<class T>
+    std::shared_ptr<T> get()
+    {
+        return ServiceRegistry::instance().get<T>();
+    }
+
+    UserSession signIn(const QString &userName = QStringLiteral("hocvien1"),
+                       const QString &password = QStringLiteral("matkhau123"))
+    {
+        return awaitTask(get<AuthRepository>()->signIn(userName, password));
+    }
+
+    TestHome home;
+    ApiSettings settings;
+    std::shared_ptr<PreferenceStore> preferences;
+    std::shared_ptr<WebCookieJar> jar;
+};
