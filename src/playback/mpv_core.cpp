@@ -1,0 +1,58 @@
+#include "mpv_core.h"
+
+#include "libmpv_backend.h"
+#include "video_controller_error.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+std::shared_ptr<MpvCore> MpvCore::create(const std::initializer_list<std::pair<const char *, const char *>> &options)
+{
+    mpv_handle *handle = mpv_create();
+    if (!handle)
+        throw VideoUnsupportedError(libmpvNotInitializedText(QStringLiteral("mpv_create failed")));
+    for (const auto &[name, value] : options) {
+        if (const int rc = mpv_set_option_string(handle, name, value); rc < 0) {
+            mpv_terminate_destroy(handle);
+            throw VideoStateError(QStringLiteral("libmpv refused option %1=%2: %3")
+                                      .arg(QLatin1String(name), QLatin1String(value), QLatin1String(mpv_error_string(rc))));
+        }
+    }
+    if (const int rc = mpv_initialize(handle); rc < 0) {
+        mpv_terminate_destroy(handle);
+        throw VideoUnsupportedError(libmpvNotInitializedText(QLatin1String(mpv_error_string(rc))));
+    }
+    return std::shared_ptr<MpvCore>(new MpvCore(handle));
+}
+
+MpvCore::~MpvCore()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_renderContext)
+            mpv_render_context_free(m_renderContext);
+        m_renderContext = nullptr;
+    }
+    mpv_terminate_destroy(m_handle);
+}
+
+mpv_render_context *MpvCore::createRenderContext(mpv_render_param *params)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_renderContext)
+        return nullptr;
+    mpv_render_context *context = nullptr;
+    if (mpv_render_context_create(&context, m_handle, params) < 0)
+        return nullptr;
+    m_renderContext = context;
+    return context;
+}
+
+void MpvCore::freeRenderContext(mpv_render_context *context)
+{
+    std::lock_guard lock(m_mutex);
+    if (!context || context != m_renderContext)
+        return;
+    mpv_render_context_free(context);
+    m_renderContext = nullptr;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+// Serves one HLS folder over loopback and answers 403 to any request that lacks the required
+// Cookie, Referer or User-Agent, as the real service does. Runs on the test's event loop.
+class GuardedHlsServer : public QTcpServer
+{
+public:
+    GuardedHlsServer(QString folder, QMap<QByteArray, QByteArray> required)
+        : m_folder(std::move(folder)), m_required(std::move(required))
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QString url(const QString &file) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(file); }
+    int refused = 0;
+    int served = 0;
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QByteArray head = buffer.left(end);
+        buffer.remove(0, end + 4);
+        const QList<QByteArray> lines = head.split('\n');
+        const QByteArray path = lines.value(0).split(' ').value(1);
+        QMap<QByteArray, QByteArray> headers;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        }
+        bool allowed = true;
+        for (auto it = m_required.cbegin(); it != m_required.cend(); ++it)
+            allowed = allowed && headers.value(it.key().toLower()) == it.value();
+        QFile file(QDir(m_folder).filePath(QString::fromLatin1(path.mid(1).split('?').value(0))));
+        QByteArray status = "200 OK";
+        QByteArray body;
+        if (!allowed) {
+            ++refused;
+            status = "403 Forbidden";
+            body = "forbidden";
+        } else if (path.contains("..") || !file.open(QIODevice::ReadOnly)) {
+            status = "404 Not Found";
+        } else {
+            ++served;
+            body = file.readAll();
+        }
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
+                      + "\r\nConnection: keep-alive\r\n\r\n" + body);
+    }
+
+    QString m_folder;
+    QMap<QByteArray, QByteArray> m_required;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
