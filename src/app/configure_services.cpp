@@ -1,10 +1,21 @@
 #include "configure_services.h"
 
 #include "core/service_registry.h"
+#include "core/app_config.h"
+#include "core/api_settings.h"
+#include "backend/web_cookie_jar.h"
+#include "platform/preference_store.h"
 
 QCoro::Task<> configureServices()
 {
     auto &registry = ServiceRegistry::instance();
-    Q_UNUSED(registry);
+    // Each row carries its number in the service table. The two awaited singletons come first:
+    // nothing can ask for them before they exist. Append further rows below in any order.
+    // 1: the preference store, loaded once (a failed load is retried by the next request)
+    registry.registerAwaitedSingleton<PreferenceStore>(co_await PreferenceStore::loadDefault());
+    // 2: the web site's cookie jar; in memory when the app data folder cannot be used
+    registry.registerAwaitedSingleton<WebCookieJar>(WebCookieJar::create());
+    // 4: the `zxr` section of the loaded configuration
+    registry.registerLazySingleton<ApiSettings>([] { return std::make_shared<ApiSettings>(AppConfig::current().api); });
     co_return;
 }

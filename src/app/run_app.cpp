@@ -5,7 +5,9 @@
 #include "scene_graph_choice.h"
 
 #include "build_config.h"
+#include "core/app_config.h"
 #include "core/app_error.h"
+#include "core/developer_log.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -23,8 +25,16 @@ namespace {
 
 QCoro::Task<> startUp(QQmlApplicationEngine *engine, QElapsedTimer clock)
 {
+    // Start-up sequence; each step completes before the next. Step 1 (the toolkit's binding to
+    // the host) is the QGuiApplication that runApp creates before starting this.
     try {
+        // step 2: video backend
+
+        // step 3: the built-in configuration
+        loadConfig(builtinConfigMap());
+        // step 4: the service registry, waiting for the preference store and the cookie jar
         co_await configureServices();
+        // step 5: the application
         registerQmlTypes();
         engine->addImportPath(QStringLiteral("qrc:/"));
         engine->load(QUrl(QStringLiteral("qrc:/ZxrStudy/AppShell.qml")));
@@ -41,7 +51,11 @@ QCoro::Task<> startUp(QQmlApplicationEngine *engine, QElapsedTimer clock)
         }
     } catch (const std::exception &e) {
         qCCritical(lcStartup).noquote() << "Startup:" << errorText(e);
-        QCoreApplication::exit(1);
+        // Queued: start-up may fail before the event loop runs, when exit() would do nothing.
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    } catch (...) {
+        qCCritical(lcStartup).noquote() << "Startup:" << currentExceptionText(std::current_exception());
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     }
 }
 
@@ -51,6 +65,7 @@ int runApp(int argc, char **argv)
 {
     QElapsedTimer clock;
     clock.start();
+    installDeveloperLog();
     chooseSceneGraph();
     QGuiApplication app(argc, argv);
     // libmpv refuses to start under a locale whose decimal separator is not a point.
