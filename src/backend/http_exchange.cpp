@@ -42,9 +42,9 @@ TransportError failureFor(const QNetworkReply &reply, const ReplyState &state, c
         // that was silent for the whole limit timed out. Whether the request had gone out tells
         // a silent connect from a silent server.
         if (reply.error() == QNetworkReply::TimeoutError || state.silentForWholeLimit(reply.request().transferTimeout())) {
+            // Qt's own text ("Operation canceled") would mislead: the kind says it all.
             return TransportError(state.requestSent ? TransportErrorKind::receiveTimeout
-                                                    : TransportErrorKind::connectTimeout,
-                                  detail);
+                                                    : TransportErrorKind::connectTimeout);
         }
         return TransportError(TransportErrorKind::cancelled, detail);
     case QNetworkReply::SslHandshakeFailedError:
@@ -87,12 +87,22 @@ bool isTransferFailure(QNetworkReply::NetworkError error)
 
 void applyRedirectPolicy(QNetworkRequest &request)
 {
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
+    // Followed here, hop by hop, rather than by Qt: Qt 6.4 sometimes sends the first GET of a
+    // redirect chain twice. Each hop's answer still passes through the cookie jar.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 }
 
-QCoro::Task<HttpAnswer> exchangeHttp(QNetworkAccessManager *manager, QNetworkRequest request, QByteArray verb,
-                                     QByteArray body, qint64 maxAnswerBytes)
+namespace {
+
+struct Hop {
+    int status = 0;
+    QByteArray body;
+    QUrl url;
+    QUrl location;
+};
+
+QCoro::Task<Hop> sendOnce(QNetworkAccessManager *manager, QNetworkRequest request, QByteArray verb, QByteArray body,
+                          qint64 maxAnswerBytes)
 {
     QNetworkReply *raw = nullptr;
     if (verb == "GET")
@@ -136,16 +146,54 @@ QCoro::Task<HttpAnswer> exchangeHttp(QNetworkAccessManager *manager, QNetworkReq
         throw failureFor(*raw, *state, bytes);
 
     const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QString text = QString::fromUtf8(bytes);
     if (!statusAttribute.isValid()) {
         throw TransportError(TransportErrorKind::badResponse,
                              raw->error() == QNetworkReply::NoError ? QStringLiteral("answer without an HTTP status")
                                                                     : raw->errorString());
     }
-    const int status = statusAttribute.toInt();
-    if (status >= 500) {
-        throw TransportError(TransportErrorKind::badResponse, QStringLiteral("HTTP %1").arg(status),
-                             TransportResponse{status, text});
+    Hop hop{statusAttribute.toInt(), bytes, raw->url(), {}};
+    const QByteArray location = raw->rawHeader("Location");
+    if (!location.isEmpty())
+        hop.location = raw->url().resolved(QUrl::fromEncoded(location));
+    co_return hop;
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+} // namespace
+
+QCoro::Task<HttpAnswer> exchangeHttp(QNetworkAccessManager *manager, QNetworkRequest request, QByteArray verb,
+                                     QByteArray body, qint64 maxAnswerBytes)
+{
+    constexpr int maxRedirects = 5;
+    Hop hop;
+    for (int redirects = 0;; ++redirects) {
+        hop = co_await sendOnce(manager, request, verb, body, maxAnswerBytes);
+        if (!isRedirect(hop.status) || !hop.location.isValid() || hop.location.isEmpty())
+            break;
+        if (redirects == maxRedirects)
+            throw TransportError(TransportErrorKind::other, QStringLiteral("more than %1 redirects").arg(maxRedirects));
+        // Never from https to a less safe scheme.
+        const QString scheme = hop.location.scheme().toLower();
+        if ((scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+            || (request.url().scheme() == QLatin1String("https") && scheme != QLatin1String("https")))
+            throw TransportError(TransportErrorKind::other, QStringLiteral("insecure redirect to ") + hop.location.toString());
+        // 301-303 turn the request into a GET without a body, as browsers do; 307/308 keep both.
+        if (hop.status != 307 && hop.status != 308 && verb != "HEAD") {
+            verb = "GET";
+            body.clear();
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+        }
+        request.setUrl(hop.location);
     }
-    co_return HttpAnswer{status, text, raw->url()};
+
+    const QString text = QString::fromUtf8(hop.body);
+    if (hop.status >= 500) {
+        throw TransportError(TransportErrorKind::badResponse, QStringLiteral("HTTP %1").arg(hop.status),
+                             TransportResponse{hop.status, text});
+    }
+    co_return HttpAnswer{hop.status, text, hop.url};
 }

@@ -27,5 +27,5 @@ inline constexpr qint64 kMaxAnswerBytes = 64ll * 1024 * 1024;
 QCoro::Task<HttpAnswer> exchangeHttp(QNetworkAccessManager *manager, QNetworkRequest request, QByteArray verb,
                                      QByteArray body = {}, qint64 maxAnswerBytes = kMaxAnswerBytes);
 
-// Redirect policy shared by both channels: followed by Qt, never to a less safe scheme, at most 5.
+// Redirects on both channels: followed by exchangeHttp, never to a less safe scheme, at most 5.
 void applyRedirectPolicy(QNetworkRequest &request);

@@ -42,6 +42,14 @@ T runTask(QCoro::Task<T> task, int timeoutMs = 60000)
     return std::move(*outcome->value);
 }
 
+inline void runTask(QCoro::Task<> task, int timeoutMs = 60000)
+{
+    runTask([](QCoro::Task<> inner) -> QCoro::Task<bool> {
+        co_await std::move(inner);
+        co_return true;
+    }(std::move(task)), timeoutMs);
+}
+
 // The failure a task ends with, or nothing when it succeeds.
 template<class E, class T>
 std::optional<E> failureOf(QCoro::Task<T> task, int timeoutMs = 60000)

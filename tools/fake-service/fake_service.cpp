@@ -270,6 +270,11 @@ void FakeServer::installTestRoutes()
         response.set_header("Set-Cookie", "hop" + std::to_string(left) + "=v" + std::to_string(left) + "; Path=/");
         response.set_redirect("/__test/redirect/" + std::to_string(left - 1));
     });
+    // A form post answered with a session cookie and a redirect, as a login form does.
+    m_http.Post("/__test/redirect-post", [](const httplib::Request &, httplib::Response &response) {
+        response.set_header("Set-Cookie", "PHPSESSID=posted; Path=/; HttpOnly");
+        response.set_redirect("/__test/landing");
+    });
     m_http.Get("/__test/landing", [](const httplib::Request &request, httplib::Response &response) {
         response.set_content("{\"landed\":true,\"cookie\":\"" + request.get_header_value("Cookie") + "\"}",
                              "application/json");
