@@ -4,6 +4,10 @@
 #include "core/app_config.h"
 #include "core/api_settings.h"
 #include "backend/web_cookie_jar.h"
+#include "backend/api_client.h"
+#include "backend/auth_api.h"
+#include "backend/web_client.h"
+#include "backend/web_session_client.h"
 #include "platform/preference_store.h"
 
 QCoro::Task<> configureServices()
@@ -17,5 +21,21 @@ QCoro::Task<> configureServices()
     registry.registerAwaitedSingleton<WebCookieJar>(WebCookieJar::create());
     // 4: the `zxr` section of the loaded configuration
     registry.registerLazySingleton<ApiSettings>([] { return std::make_shared<ApiSettings>(AppConfig::current().api); });
+    // 10
+    registry.registerLazySingleton<ApiClient>(
+        [] { return std::make_shared<ApiClient>(*ServiceRegistry::instance().get<ApiSettings>()); });
+    // 14
+    registry.registerLazySingleton<WebClient>([] {
+        auto &services = ServiceRegistry::instance();
+        return std::make_shared<WebClient>(*services.get<ApiSettings>(), services.get<WebCookieJar>());
+    });
+    // 19: a new instance per request
+    registry.registerFactory<AuthApi>([] { return std::make_shared<AuthApi>(ServiceRegistry::instance().get<ApiClient>()); });
+    // 22
+    registry.registerLazySingleton<WebSessionClient>([] {
+        auto &services = ServiceRegistry::instance();
+        return std::make_shared<WebSessionClient>(*services.get<ApiSettings>(), services.get<WebClient>(),
+                                                  services.get<WebCookieJar>());
+    });
     co_return;
 }
