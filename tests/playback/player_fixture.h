@@ -24,6 +24,10 @@
 
 #include <QCoroTask>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTimer>
 
 #include <memory>
@@ -64,6 +68,26 @@ T awaitTask(QCoro::Task<T> task, int timeoutMs = 60000)
         std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>)
         return std::move(*result);
+}
+
+// What happened on the service side (sign-ins, X-Tkx verdicts, reports, clicks), oldest first;
+// only those of `type` when one is given.
+inline QJsonArray serviceEvents(const FakeService &service, const QString &type = {})
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(service.webBase() + QStringLiteral("/__fake/events"))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+    reply->deleteLater();
+    const QJsonArray all = document.isArray() ? document.array() : document.object().value("events").toArray();
+    QJsonArray matching;
+    for (const QJsonValue &event : all) {
+        if (type.isEmpty() || event.toObject().value("type").toString() == type)
+            matching.append(event);
+    }
+    return matching;
 }
 
 // A secure store that is never reached by the player: signing in through AuthRepository does not
