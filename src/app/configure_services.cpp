@@ -9,6 +9,14 @@
 #include "backend/web_client.h"
 #include "backend/web_session_client.h"
 #include "platform/preference_store.h"
+#include "accounts/auth_repository.h"
+#include "accounts/session_key_holder.h"
+#include "courses/course_api.h"
+#include "playback/play_access_checker.h"
+#include "playback/playback_policy.h"
+#include "playback/player_repository.h"
+#include "playback/player_web_api.h"
+#include "playback/stream_resolver.h"
 
 QCoro::Task<> configureServices()
 {
@@ -36,6 +44,24 @@ QCoro::Task<> configureServices()
         auto &services = ServiceRegistry::instance();
         return std::make_shared<WebSessionClient>(*services.get<ApiSettings>(), services.get<WebClient>(),
                                                   services.get<WebCookieJar>());
+    });
+    // 5: the seek policy of the loaded configuration
+    registry.registerLazySingleton<PlaybackPolicy>(
+        [] { return std::make_shared<PlaybackPolicy>(PlaybackPolicy::fromSettings(AppConfig::current().seekPolicy)); });
+    // 30
+    registry.registerFactory<StreamResolver>([] {
+        auto &services = ServiceRegistry::instance();
+        return std::make_shared<StreamResolver>(services.get<WebSessionClient>(), services.get<CourseApi>(),
+                                                *services.get<ApiSettings>(), services.get<AuthRepository>(),
+                                                services.get<SessionKeyHolder>());
+    });
+    // 31: the pre-play checks ride on the course and account endpoints
+    registry.registerFactory<PlayerRepository>([] {
+        auto &services = ServiceRegistry::instance();
+        return std::make_shared<PlayerRepository>(
+            std::make_shared<PlayAccessChecker>(services.get<AuthApi>(), services.get<CourseApi>()),
+            services.get<StreamResolver>(), *services.get<PlaybackPolicy>(),
+            std::make_shared<PlayerWebApi>(services.get<WebSessionClient>()));
     });
     co_return;
 }
