@@ -1,6 +1,7 @@
 #include "configure_services.h"
 
 #include "core/service_registry.h"
+#include "appearance/theme_preference_store.h"
 #include "core/app_config.h"
 #include "core/api_settings.h"
 #include "backend/web_cookie_jar.h"
@@ -63,5 +64,8 @@ QCoro::Task<> configureServices()
             services.get<StreamResolver>(), *services.get<PlaybackPolicy>(),
             std::make_shared<PlayerWebApi>(services.get<WebSessionClient>()));
     });
+    // 16
+    registry.registerLazySingleton<ThemePreferenceStore>(
+        [] { return std::make_shared<ThemePreferenceStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
     co_return;
 }

@@ -1,5 +1,7 @@
 #include "qml_types.h"
 
+#include "shell_qml_types.h"
+
 #include <QtQml/qqml.h>
 
 void registerQmlTypes()
@@ -8,6 +10,8 @@ void registerQmlTypes()
     if (done)
         return;
     done = true;
+    registerShellQmlTypes();
+    registerAppRoutes();
     // Each subsystem adds its page-facing types here:
     // qmlRegisterTypesAndRevisions<SomeType>("ZxrStudy", 1);
 }

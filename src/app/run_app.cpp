@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QQuickStyle>
 #include <QTimer>
 
 #include <clocale>
@@ -75,6 +76,8 @@ int runApp(int argc, char **argv)
     QGuiApplication::setApplicationVersion(QStringLiteral(ZXR_APP_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("vn.ostrevan.zxrstudy"));
 
+    // Our controls draw with AppPalette on the Basic style, the one style that allows it fully.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
     auto task = startUp(&engine, clock);
     Q_UNUSED(task);

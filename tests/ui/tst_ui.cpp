@@ -1,4 +1,8 @@
+#include "app/configure_services.h"
 #include "app/qml_types.h"
+
+#include <QCoroTask>
+#include <QDebug>
 
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -9,6 +13,17 @@ class UiTestSetup : public QObject
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        // Pages reach services through the registry, set up once as the app does (the suite
+        // runner gives a throwaway home).
+        static bool configured = false;
+        if (!configured) {
+            configured = true;
+            try {
+                QCoro::waitFor(configureServices());
+            } catch (const std::exception &error) {
+                qWarning() << "configureServices failed:" << error.what();
+            }
+        }
         registerQmlTypes();
         engine->addImportPath(QStringLiteral("qrc:/"));
     }

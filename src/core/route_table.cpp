@@ -1,0 +1,38 @@
+#include "route_table.h"
+
+#include "app_error.h"
+
+#include <QHash>
+
+namespace {
+QHash<QString, RouteEntry> &table()
+{
+    static QHash<QString, RouteEntry> routes;
+    return routes;
+}
+} // namespace
+
+void RouteTable::add(const QString &name, const QString &page, RouteHolderFactory holders)
+{
+    if (name == QLatin1String("/") || table().contains(name))
+        throw AppError(QStringLiteral("RouteTable: route already defined: ") + name);
+    table().insert(name, RouteEntry{name, page, std::move(holders)});
+}
+
+std::optional<RouteEntry> RouteTable::find(const QString &name)
+{
+    auto it = table().constFind(name);
+    if (it == table().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QStringList RouteTable::names()
+{
+    return table().keys();
+}
+
+void RouteTable::clear()
+{
+    table().clear();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "route_scope.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class CurrentRouteTracker;
+
+// Opens pages by route name. push() looks the name up in the RouteTable (an unknown name gives
+// RouteNotFoundScreen), builds the page's state holders into a RouteScope and asks the
+// navigator (AppShell's StackView) to show the page; the navigator reports the page it built
+// with attach(), after which the scope lives and dies with that page. The home page "/" is
+// never pushed and never popped.
+class Router : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+
+public:
+    explicit Router(CurrentRouteTracker &tracker, QObject *parent = nullptr);
+    static Router &instance();
+
+    // The new route's scope (QML may connect to its `returned` signal), or null when the
+    // route's holders could not be built.
+    Q_INVOKABLE RouteScope *push(const QString &name, const QVariantMap &args = {});
+    Q_INVOKABLE void pop();
+    Q_INVOKABLE void popToHome();
+
+    // Navigator side.
+    Q_INVOKABLE void attach(RouteScope *scope, QObject *page);
+    Q_INVOKABLE void discard(RouteScope *scope);
+
+    Q_INVOKABLE bool hasPage(const QString &page) const;
+    Q_INVOKABLE QUrl pageUrl(const QString &page) const;
+
+    // Routes above the home page.
+    int depth() const { return int(m_stack.size()); }
+    QString topName() const;
+
+signals:
+    void pushRequested(RouteScope *scope);
+    void popRequested();
+    void popToHomeRequested();
+    void depthChanged();
+
+private:
+    void prune();
+
+    CurrentRouteTracker &m_tracker;
+    QList<QPointer<RouteScope>> m_stack;
+};

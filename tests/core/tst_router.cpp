@@ -1,0 +1,171 @@
+#include "core/app_error.h"
+#include "core/current_route_tracker.h"
+#include "core/route_table.h"
+#include "core/router.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+// Stands in for AppShell's StackView: builds a page object for every push request and
+// destroys pages as the router pops them.
+struct FakeNavigator {
+    Router &router;
+    QList<QObject *> pages;
+
+    explicit FakeNavigator(Router &r) : router(r)
+    {
+        QObject::connect(&router, &Router::pushRequested, &router, [this](RouteScope *scope) {
+            auto *page = new QObject;
+            page->setObjectName(scope->page());
+            pages.append(page);
+            router.attach(scope, page);
+        });
+        QObject::connect(&router, &Router::popRequested, &router, [this] { delete pages.takeLast(); });
+        QObject::connect(&router, &Router::popToHomeRequested, &router, [this] {
+            qDeleteAll(pages);
+            pages.clear();
+        });
+    }
+    ~FakeNavigator() { qDeleteAll(pages); }
+};
+
+struct Holder : QObject {
+    using QObject::QObject;
+    QVariantMap loaded;
+};
+} // namespace
+
+class TestRouter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        RouteTable::clear();
+        RouteTable::add(QStringLiteral("/player"), QStringLiteral("PlayerScreen"),
+                        [](const QVariantMap &args, QObject *scope) {
+                            auto *logic = new Holder(scope);
+                            logic->loaded = args; // "immediately told to load"
+                            return QVariantMap{{QStringLiteral("logic"), QVariant::fromValue<QObject *>(logic)}};
+                        });
+        RouteTable::add(QStringLiteral("/lesson-videos"), QStringLiteral("LessonVideosScreen"));
+    }
+
+    void namesResolveToTheirPageOrNotFound_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("listed") << "/lesson-videos" << "LessonVideosScreen";
+        QTest::newRow("unlisted") << "/nowhere" << "RouteNotFoundScreen";
+        QTest::newRow("case differs") << "/Lesson-Videos" << "RouteNotFoundScreen";
+        QTest::newRow("home is never pushed") << "/" << "RouteNotFoundScreen";
+        QTest::newRow("reset page not built yet") << "/forget-password" << "RouteNotFoundScreen";
+    }
+
+    void namesResolveToTheirPageOrNotFound()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, page);
+        CurrentRouteTracker tracker;
+        Router router(tracker);
+        FakeNavigator navigator(router);
+        RouteScope *scope = router.push(name, {{QStringLiteral("x"), 1}});
+        QVERIFY(scope);
+        QCOMPARE(scope->page(), page);
+        QCOMPARE(scope->pageUrl(), QUrl(QStringLiteral("qrc:/ZxrStudy/") + page + QStringLiteral(".qml")));
+        QCOMPARE(scope->name(), name); // the route keeps its name as its settings
+        QCOMPARE(tracker.currentRoute(), name);
+    }
+
+    void eachPushGetsItsOwnHoldersThatGoWithThePage()
+    {
+        CurrentRouteTracker tracker;
+        Router router(tracker);
+        FakeNavigator navigator(router);
+        const QVariantMap args{{QStringLiteral("videoId"), 7}};
+        RouteScope *first = router.push(QStringLiteral("/player"), args);
+        RouteScope *second = router.push(QStringLiteral("/player"), args);
+        QPointer<QObject> firstLogic = first->holders().value(QStringLiteral("logic")).value<QObject *>();
+        QPointer<QObject> secondLogic = second->holders().value(QStringLiteral("logic")).value<QObject *>();
+        QVERIFY(firstLogic && secondLogic);
+        QVERIFY(firstLogic != secondLogic);
+        QCOMPARE(static_cast<Holder *>(firstLogic.data())->loaded, args);
+        QCOMPARE(router.depth(), 2);
+
+        router.pop();
+        QVERIFY(!secondLogic);
+        QVERIFY(firstLogic);
+        router.pop();
+        QVERIFY(!firstLogic);
+        QCOMPARE(router.depth(), 0);
+        router.pop(); // home is never popped
+        QCOMPARE(tracker.currentRoute(), QStringLiteral("/"));
+    }
+
+    void popToHomeClosesEveryPushedRoute()
+    {
+        CurrentRouteTracker tracker;
+        Router router(tracker);
+        FakeNavigator navigator(router);
+        QSignalSpy returned(&tracker, &CurrentRouteTracker::returnedTo);
+        router.push(QStringLiteral("/lesson-videos"));
+        QPointer<QObject> logic = router.push(QStringLiteral("/player"))->holders().value("logic").value<QObject *>();
+        QCOMPARE(tracker.currentRoute(), QStringLiteral("/player"));
+        QVERIFY(tracker.isCurrent(QStringLiteral("/player")));
+
+        router.popToHome();
+        QVERIFY(navigator.pages.isEmpty());
+        QVERIFY(!logic);
+        QCOMPARE(tracker.currentRoute(), QStringLiteral("/"));
+        QCOMPARE(returned.size(), 1);
+        QCOMPARE(returned.at(0).at(0).toString(), QStringLiteral("/"));
+
+        QSignalSpy requests(&router, &Router::popToHomeRequested);
+        router.popToHome(); // nothing above home: nothing asked of the navigator
+        QCOMPARE(requests.size(), 0);
+    }
+
+    void resultReachesTheOpenerOnlyWhenClosedWithOne()
+    {
+        CurrentRouteTracker tracker;
+        Router router(tracker);
+        FakeNavigator navigator(router);
+
+        RouteScope *withResult = router.push(QStringLiteral("/lesson-videos"));
+        QSignalSpy got(withResult, &RouteScope::returned);
+        withResult->finish(QStringLiteral("a@b.vn"));
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got.at(0).at(0).toString(), QStringLiteral("a@b.vn"));
+        QCOMPARE(router.depth(), 0);
+
+        RouteScope *closedOtherwise = router.push(QStringLiteral("/lesson-videos"));
+        QSignalSpy none(closedOtherwise, &RouteScope::returned);
+        router.pop();
+        QCOMPARE(none.size(), 0);
+    }
+
+    void failingHolderFactoryOpensNothing()
+    {
+        RouteTable::add(QStringLiteral("/broken"), QStringLiteral("BrokenScreen"),
+                        [](const QVariantMap &, QObject *) -> QVariantMap { throw AppError(QStringLiteral("no service")); });
+        CurrentRouteTracker tracker;
+        Router router(tracker);
+        FakeNavigator navigator(router);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Router: cannot open")));
+        QCOMPARE(router.push(QStringLiteral("/broken")), nullptr);
+        QVERIFY(navigator.pages.isEmpty());
+        QCOMPARE(tracker.currentRoute(), QStringLiteral("/"));
+    }
+
+    void aRouteIsAddedOnce()
+    {
+        QVERIFY_THROWS_EXCEPTION(AppError, RouteTable::add(QStringLiteral("/player"), QStringLiteral("Other")));
+        QVERIFY_THROWS_EXCEPTION(AppError, RouteTable::add(QStringLiteral("/"), QStringLiteral("Home")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRouter)
+#include "tst_router.moc"
