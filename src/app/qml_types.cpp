@@ -2,6 +2,9 @@
 
 #include "shell_qml_types.h"
 
+#include "playback/player_logic.h"
+#include "playback/player_session.h"
+
 #include <QtQml/qqml.h>
 
 void registerQmlTypes()
@@ -14,4 +17,6 @@ void registerQmlTypes()
     registerAppRoutes();
     // Each subsystem adds its page-facing types here:
     // qmlRegisterTypesAndRevisions<SomeType>("ZxrStudy", 1);
+    qmlRegisterTypesAndRevisions<PlayerLogic>("ZxrStudy", 1);
+    qmlRegisterTypesAndRevisions<PlayerSession>("ZxrStudy", 1);
 }
