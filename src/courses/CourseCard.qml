@@ -1,0 +1,182 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import ZxrStudy
+
+// One owned course: cover (or placeholder), progress badge, name, teacher, counts and hours.
+// The whole card is one tap target.
+Basic.AbstractButton {
+    id: card
+    objectName: "course_card_" + (course.id || "")
+
+    property var course: ({})
+
+    implicitWidth: 300
+    implicitHeight: 210 + 12 + nameText.height + 8 + (teacher.visible ? teacher.height : 0) + 4 + counts.height + 16
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    padding: 0
+
+    Accessible.role: Accessible.Button
+    Accessible.name: course.name || ""
+    Accessible.onPressAction: card.clicked()
+
+    background: AppCard {
+        radius: 8
+        elevation: card.hovered ? 2 : 1
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -16
+            radius: 8
+            color: AppPalette.onSurface
+            opacity: card.down || card.visualFocus ? 0.10 : card.hovered ? 0.05 : 0
+        }
+    }
+
+    contentItem: Item {
+        // Picture area: the cover, or the placeholder when there is none or it failed.
+        Item {
+            id: pictureArea
+            objectName: "course_card_picture"
+            width: parent.width
+            height: 210
+            clip: true
+
+            Item {
+                id: placeholder
+                objectName: "course_card_placeholder"
+                anchors.fill: parent
+                visible: cover.status !== CoverPicture.Ready
+                // Rounded at the top only, like the card.
+                Rectangle { anchors.fill: parent; radius: 8; color: AppPalette.primary }
+                Rectangle { anchors.fill: parent; anchors.topMargin: 8; color: AppPalette.primary }
+                CourseIcon {
+                    anchors.centerIn: parent
+                    name: "play"
+                    size: 48
+                    color: AppPalette.onPrimary
+                }
+            }
+            CoverPicture {
+                id: cover
+                objectName: "course_card_cover"
+                anchors.fill: parent
+                topRadius: 8
+                source: card.course.avatarUrl || ""
+                visible: status === CoverPicture.Ready
+            }
+
+            // Progress badge.
+            Rectangle {
+                objectName: "course_card_badge"
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 8
+                width: 44
+                height: 44
+                radius: 22
+                color: AppPalette.surface
+                CourseProgressRing {
+                    anchors.centerIn: parent
+                    size: 40
+                    strokeWidth: 3
+                    value: card.course.ratioProgress || 0
+                }
+                Text {
+                    objectName: "course_card_ratio"
+                    anchors.centerIn: parent
+                    text: card.course.ratioText || ""
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: AppPalette.onSurface
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+        }
+
+        Column {
+            anchors.top: pictureArea.bottom
+            anchors.topMargin: 12
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 0
+
+            Text {
+                id: nameText
+                objectName: "course_card_name"
+                width: parent.width
+                text: card.course.upperName || ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 4
+                elide: Text.ElideRight
+                font.pixelSize: 15
+                font.weight: Font.Medium
+                color: AppPalette.onSurface
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Item { width: 1; height: 8 }
+            Text {
+                id: teacher
+                objectName: "course_card_teacher"
+                width: parent.width
+                visible: text !== ""
+                text: card.course.teacherLine || ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 13
+                color: AppPalette.onSurfaceVariant
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Item { width: 1; height: 4 }
+            Item {
+                id: counts
+                width: parent.width
+                height: Math.max(countText.implicitHeight, 18)
+                Text {
+                    id: countText
+                    objectName: "course_card_counts"
+                    anchors.left: parent.left
+                    anchors.right: hours.visible ? hours.left : parent.right
+                    anchors.rightMargin: hours.visible ? 8 : 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: card.course.countLine || ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: 13
+                    color: AppPalette.onSurfaceVariant
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Row {
+                    id: hours
+                    objectName: "course_card_hours"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 4
+                    visible: (card.course.hoursText || "") !== ""
+                    CourseIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "clock"
+                        size: 14
+                        color: AppPalette.onSurfaceVariant
+                    }
+                    Text {
+                        objectName: "course_card_hours_text"
+                        text: card.course.hoursText || ""
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        color: AppPalette.onSurfaceVariant
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+            }
+        }
+    }
+}

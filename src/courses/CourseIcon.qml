@@ -1,0 +1,55 @@
+import QtQuick
+
+// The course pages' symbols, drawn with a Canvas on a 24x24 grid so they look the same on the
+// software and the OpenGL scene graphs.
+Canvas {
+    id: icon
+
+    property string name
+    property color color: "black"
+    property real size: 24
+
+    implicitWidth: size
+    implicitHeight: size
+    renderTarget: Canvas.Image
+    antialiasing: true
+    Accessible.ignored: true
+
+    readonly property var shapes: ({
+        "search": "M15.5 14h-.8l-.3-.3A6.5 6.5 0 1 0 14 15.5l.3.3v.8l5 5 1.5-1.5-5-5zm-6 0a4.5 4.5 0 1 1 0-9 4.5 4.5 0 0 1 0 9z",
+        "play": "M8 5v14l11-7z",
+        "play-circle": "M12 2a10 10 0 1 0 0 20 10 10 0 0 0 0-20zm-2 14.5v-9l6 4.5z",
+        "play-circle-outline": "M10 16.5l6-4.5-6-4.5zM12 2a10 10 0 1 0 0 20 10 10 0 0 0 0-20zm0 18a8 8 0 1 1 0-16 8 8 0 0 1 0 16z",
+        "pause-circle": "M12 2a10 10 0 1 0 0 20 10 10 0 0 0 0-20zm-1 14H9V8h2zm4 0h-2V8h2z",
+        "check-circle": "M12 2a10 10 0 1 0 0 20 10 10 0 0 0 0-20zm-2 15l-5-5 1.4-1.4 3.6 3.6 7.6-7.6L19 8z",
+        "document": "M14 2H6a2 2 0 0 0-2 2v16a2 2 0 0 0 2 2h12a2 2 0 0 0 2-2V8zm2 16H8v-2h8zm0-4H8v-2h8zm-3-5V3.5L18.5 9z",
+        "chevron-right": "M10 6L8.6 7.4 13.2 12l-4.6 4.6L10 18l6-6z",
+        "expand-more": "M16.6 8.6L12 13.2 7.4 8.6 6 10l6 6 6-6z",
+        "expand-less": "M12 8l-6 6 1.4 1.4 4.6-4.6 4.6 4.6L18 14z",
+        "clock": "M12 2a10 10 0 1 0 0 20 10 10 0 0 0 0-20zm0 18a8 8 0 1 1 0-16 8 8 0 0 1 0 16zm.5-13H11v6l5.2 3.2.8-1.3-4.5-2.7z",
+        "lesson": "M4 6H2v14a2 2 0 0 0 2 2h14v-2H4zm16-4H8a2 2 0 0 0-2 2v12a2 2 0 0 0 2 2h12a2 2 0 0 0 2-2V4a2 2 0 0 0-2-2zm-8 12.5v-9l6 4.5z",
+        "person": "M12 12a4.5 4.5 0 1 0 0-9 4.5 4.5 0 0 0 0 9zm0 2c-3.8 0-8.5 1.9-8.5 5.2V21h17v-1.8c0-3.3-4.7-5.2-8.5-5.2z",
+        "logout": "M5 3h8v2H5v14h8v2H5a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2zm11.2 4.6L21 12l-4.8 4.4-1.4-1.4 2.4-2H9v-2h8.2l-2.4-2z",
+        "back": "M20 11H7.8l5.6-5.6L12 4l-8 8 8 8 1.4-1.4L7.8 13H20z",
+        "arrow-down": "M11 4h2v12l5.5-5.5 1.4 1.4L12 19.8l-7.9-7.9 1.4-1.4L11 16z"
+    })
+
+    onNameChanged: requestPaint()
+    onColorChanged: requestPaint()
+    onWidthChanged: requestPaint()
+    onHeightChanged: requestPaint()
+
+    onPaint: {
+        const ctx = getContext("2d");
+        ctx.reset();
+        const path = shapes[name];
+        if (!path)
+            return;
+        ctx.scale(width / 24, height / 24);
+        ctx.fillStyle = color;
+        ctx.beginPath();
+        ctx.path = path;
+        ctx.fillRule = Qt.OddEvenFill;
+        ctx.fill();
+    }
+}

@@ -1,0 +1,86 @@
+import QtQuick
+import ZxrStudy
+
+// One lesson inside a chapter tile: symbol, title, summary ("2 video · 1 tài liệu · 12:30"), chevron.
+Item {
+    id: row
+    objectName: "lesson_row_" + (lesson.id || "")
+
+    property var lesson: ({})
+    property bool tinted: false
+    signal clicked()
+
+    implicitHeight: texts.height + 20
+    height: implicitHeight
+
+    Accessible.role: Accessible.Button
+    Accessible.name: (lesson.title || "") + ", " + (lesson.summary || "")
+    Accessible.onPressAction: row.clicked()
+
+    Rectangle {
+        objectName: "lesson_row_tint"
+        anchors.fill: parent
+        color: AppPalette.alpha(AppPalette.primary, 0.1)
+        visible: row.tinted
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: AppPalette.onSurface
+        opacity: mouse.pressed ? 0.10 : mouse.containsMouse ? 0.05 : 0
+    }
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.clicked()
+    }
+
+    CourseIcon {
+        id: symbol
+        x: 32
+        anchors.verticalCenter: parent.verticalCenter
+        name: "lesson"
+        size: 22
+        color: AppPalette.onSurfaceVariant
+    }
+    Column {
+        id: texts
+        anchors.left: symbol.right
+        anchors.leftMargin: 16
+        anchors.right: chevron.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+        Text {
+            objectName: "lesson_row_title"
+            width: parent.width
+            text: row.lesson.title || ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 14
+            color: AppPalette.onSurface
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Text {
+            objectName: "lesson_row_summary"
+            width: parent.width
+            text: row.lesson.summary || ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 13
+            color: AppPalette.onSurfaceVariant
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+    CourseIcon {
+        id: chevron
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        name: "chevron-right"
+        color: AppPalette.onSurfaceVariant
+    }
+}
