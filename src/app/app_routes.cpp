@@ -12,6 +12,16 @@ void registerAppRoutes()
 {
     // One line per route: RouteTable::add(name, page, holders). Unlisted names show
     // RouteNotFoundScreen; "/" is the home page (AuthSwitch).
+    RouteTable::add(QStringLiteral("/course-detail"), QStringLiteral("CourseDetailScreen"),
+                    [](const QVariantMap &args, QObject *scope) {
+                        auto *content = new CourseContentController(
+                            ServiceRegistry::instance().get<CourseService>(), scope);
+                        content->loadCourseContent(
+                            args.value(QStringLiteral("course")).toMap().value(QStringLiteral("id")).toString(),
+                            args.value(QStringLiteral("session")).toMap().value(QStringLiteral("idUser")).toString());
+                        return QVariantMap{{QStringLiteral("content"), QVariant::fromValue<QObject *>(content)}};
+                    });
+    RouteTable::add(QStringLiteral("/lesson-videos"), QStringLiteral("LessonVideosScreen"));
     // The player's state holder is told to load the video at once; the table of contents gets
     // the course's contents.
     RouteTable::add(QStringLiteral("/player"), QStringLiteral("PlayerScreen"),

@@ -1,6 +1,9 @@
 #include "configure_services.h"
 
 #include "core/service_registry.h"
+#include "platform/url_launcher.h"
+#include "courses/course_service.h"
+#include "courses/course_repository.h"
 #include "appearance/theme_preference_store.h"
 #include "core/app_config.h"
 #include "core/api_settings.h"
@@ -67,5 +70,22 @@ QCoro::Task<> configureServices()
     // 16
     registry.registerLazySingleton<ThemePreferenceStore>(
         [] { return std::make_shared<ThemePreferenceStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
+    // The system's URL launcher (documents, banners, support channels).
+    registry.registerLazySingleton<UrlLauncher>([] { return std::make_shared<DesktopUrlLauncher>(); });
+    // 17
+    registry.registerFactory<CourseApi>([] { return std::make_shared<CourseApi>(ServiceRegistry::instance().get<ApiClient>()); });
+    // 21
+    registry.registerFactory<CourseRepository>([] {
+        auto &services = ServiceRegistry::instance();
+        return std::make_shared<CourseRepository>(services.get<CourseApi>(), services.get<ApiSettings>()->webBaseUrl);
+    });
+    // 27: course loads are preceded by the session check
+    registry.registerFactory<CourseService>([] {
+        auto &services = ServiceRegistry::instance();
+        auto auth = services.get<AuthRepository>();
+        return std::make_shared<CourseService>(
+            services.get<CourseRepository>(), [auth]() -> QCoro::Task<> { co_await auth->checkSession(); },
+            services.get<UrlLauncher>());
+    });
     co_return;
 }

@@ -5,6 +5,12 @@
 #include "playback/player_logic.h"
 #include "playback/player_session.h"
 
+#include "courses/course_content_controller.h"
+#include "courses/course_list_controller.h"
+#include "courses/course_targets.h"
+#include "courses/cover_picture.h"
+#include "courses/document_opener.h"
+
 #include <QtQml/qqml.h>
 
 void registerQmlTypes()
@@ -17,6 +23,11 @@ void registerQmlTypes()
     registerAppRoutes();
     // Each subsystem adds its page-facing types here:
     // qmlRegisterTypesAndRevisions<SomeType>("ZxrStudy", 1);
+    qmlRegisterTypesAndRevisions<CourseListController>("ZxrStudy", 1);
+    qmlRegisterTypesAndRevisions<CourseContentController>("ZxrStudy", 1);
+    qmlRegisterTypesAndRevisions<CourseTargets>("ZxrStudy", 1);
+    qmlRegisterTypesAndRevisions<DocumentOpener>("ZxrStudy", 1);
+    qmlRegisterTypesAndRevisions<CoverPicture>("ZxrStudy", 1);
     qmlRegisterTypesAndRevisions<PlayerLogic>("ZxrStudy", 1);
     qmlRegisterTypesAndRevisions<PlayerSession>("ZxrStudy", 1);
 }
