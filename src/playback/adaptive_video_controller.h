@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QObject>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 #include <chrono>
 
 // The one interface through which the player screen drives video. Operations are coroutines on
@@ -13,6 +14,8 @@
 class AdaptiveVideoController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A video controller is created by the player screen.")
     Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
     Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY durationChanged)
     Q_PROPERTY(bool playing READ isPlaying NOTIFY playingChanged)

@@ -1,5 +1,6 @@
 #include "libmpv_backend.h"
 
+#include "backend/user_messages.h"
 #include "video_controller_error.h"
 
 #include <mpv/client.h>
@@ -8,9 +9,6 @@
 #include <cstdio>
 
 namespace {
-
-// TODO: take these from backend/user_messages.h (kLibmpvBackendName) once it lands.
-const QString kBackendName = QStringLiteral("LibmpvVideoBackend");
 
 std::atomic_bool g_initialized = false;
 
@@ -33,7 +31,8 @@ void printBanner(const QString &reason)
 
 QString libmpvNotInitializedText(const QString &detail)
 {
-    return QStringLiteral("%1 not initialized: %2").arg(kBackendName, detail);
+    // The classifier recognises "<backend name> not initialized" as an unsupported player.
+    return QStringLiteral("%1 %2: %3").arg(QLatin1String(kLibmpvBackendName), QLatin1String(kNotInitializedMarker), detail);
 }
 
 bool isLibmpvBackendInitialized()

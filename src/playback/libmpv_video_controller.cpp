@@ -1,6 +1,7 @@
 #include "libmpv_video_controller.h"
 
 #include "condition_wait.h"
+#include "core/app_config.h"
 #include "libmpv_backend.h"
 #include "mpv_core.h"
 #include "mpv_properties.h"
@@ -9,6 +10,7 @@
 #include "volume_mapping.h"
 
 #include <QLoggingCategory>
+#include <QTimer>
 #include <mpv/client.h>
 
 #include <cmath>
@@ -39,7 +41,14 @@ void checkHeader(const QString &name, const QString &value)
 
 } // namespace
 
-LibmpvVideoController::LibmpvVideoController(QObject *parent) : LibmpvVideoController(Options{}, parent) {}
+LibmpvVideoController::Options LibmpvVideoController::configuredOptions()
+{
+    Options options;
+    options.extraVolumeMultiplier = AppConfig::current().extraVolumeMultiplier;
+    return options;
+}
+
+LibmpvVideoController::LibmpvVideoController(QObject *parent) : LibmpvVideoController(configuredOptions(), parent) {}
 
 LibmpvVideoController::LibmpvVideoController(Options options, QObject *parent)
     : AdaptiveVideoController(parent), m_options(std::move(options))
@@ -288,6 +297,9 @@ QCoro::Task<> LibmpvVideoController::open(QUrl url, Headers headers, bool autopl
         if (const int rc = mpv_set_property(handle(), MpvName::kHttpHeaderFields, MPV_FORMAT_NODE, &node); rc < 0)
             throw VideoStateError(QStringLiteral("libmpv refused the stream headers: %1").arg(QLatin1String(mpv_error_string(rc))));
         setFlag(MpvName::kPause, !autoplay);
+        co_await waitForRenderContext();
+        if (!self || m_disposed)
+            throwDisposed();
         const QByteArray target = url.toString(QUrl::FullyEncoded).toUtf8();
         command({MpvName::kLoadFile, target.constData()});
 
@@ -304,6 +316,27 @@ QCoro::Task<> LibmpvVideoController::open(QUrl url, Headers headers, bool autopl
         }
         throw;
     }
+}
+
+// libmpv gives up the video track of a file loaded before its render context exists; the
+// OpenGL one is made on the scene-graph thread with the item's first frame, so wait for it.
+QCoro::Task<> LibmpvVideoController::waitForRenderContext()
+{
+    if (!m_core->awaitingRenderContext())
+        co_return;
+    QPointer<LibmpvVideoController> self(this);
+    std::shared_ptr<MpvCore> core = m_core;
+    QTimer poll;
+    poll.start(10);
+    ConditionWait wait([core] { return !core->awaitingRenderContext(); }, m_options.readyLimit);
+    wait.watch(&poll, &QTimer::timeout);
+    m_waits.append(&wait);
+    const auto outcome = co_await wait.wait();
+    if (self)
+        m_waits.removeOne(&wait);
+    if (!self || outcome == ConditionWait::Outcome::aborted)
+        throwDisposed();
+    // On a time-out the file is opened anyway: sound and the duration still work.
 }
 
 QCoro::Task<> LibmpvVideoController::waitForDuration()

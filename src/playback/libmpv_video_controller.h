@@ -31,6 +31,9 @@ public:
         QByteArray audioOutput; // libmpv's choice when empty
     };
 
+    // The app's options: the configured extra-volume multiplier, the standard limits.
+    static Options configuredOptions();
+
     explicit LibmpvVideoController(QObject *parent = nullptr);
     explicit LibmpvVideoController(Options options, QObject *parent = nullptr);
     ~LibmpvVideoController() override;
@@ -71,6 +74,7 @@ private:
     void publishError(const QString &text);
     void applyVolume(double base, bool extra);
     QCoro::Task<> waitForDuration();
+    QCoro::Task<> waitForRenderContext();
 
     void command(std::initializer_list<const char *> args);
     void setProperty(const char *name, const QString &value);

@@ -45,6 +45,7 @@ mpv_render_context *MpvCore::createRenderContext(mpv_render_param *params)
     if (mpv_render_context_create(&context, m_handle, params) < 0)
         return nullptr;
     m_renderContext = context;
+    m_expected = false;
     return context;
 }
 
@@ -55,4 +56,10 @@ void MpvCore::freeRenderContext(mpv_render_context *context)
         return;
     mpv_render_context_free(context);
     m_renderContext = nullptr;
+}
+
+bool MpvCore::awaitingRenderContext()
+{
+    std::lock_guard lock(m_mutex);
+    return m_expected && !m_renderContext;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -23,6 +24,10 @@ public:
 
     // At most one render context per core; nullptr when one exists already or libmpv refuses.
     mpv_render_context *createRenderContext(mpv_render_param *params);
+    // The video item announces a render context that is made later on another thread, so
+    // that opening a file waits for it.
+    void expectRenderContext(bool expected) { m_expected = expected; }
+    bool awaitingRenderContext();
     // Frees the render context (on the thread whose graphics context it needs).
     void freeRenderContext(mpv_render_context *context);
 
@@ -32,4 +37,5 @@ private:
     mpv_handle *m_handle = nullptr;
     std::mutex m_mutex;
     mpv_render_context *m_renderContext = nullptr;
+    std::atomic_bool m_expected = false;
 };

@@ -1,0 +1,89 @@
+// Shows a VideoItem in a 1280x720 window playing one URL, as the player page does, and prints
+// when the first frame reached the screen. Usage: zxr-bench-video URL [SECONDS] [Header: value]...
+#include "app/scene_graph_choice.h"
+#include "playback/libmpv_backend.h"
+#include "playback/libmpv_video_controller.h"
+#include "playback/video_item.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+QCoro::Task<> openStream(LibmpvVideoController *controller, QUrl url, AdaptiveVideoController::Headers headers)
+{
+    try {
+        co_await controller->open(url, headers, true);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "open failed: %s\n", e.what());
+        QCoreApplication::exit(2);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    chooseSceneGraph();
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    confirmSceneGraphChoice();
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: %s URL [SECONDS] [Header: value]...\n", argv[0]);
+        return 1;
+    }
+    const int seconds = args.value(2, QStringLiteral("30")).toInt();
+    AdaptiveVideoController::Headers headers;
+    for (qsizetype i = 3; i < args.size(); ++i) {
+        const qsizetype colon = args[i].indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            headers.insert(args[i].left(colon).trimmed(), args[i].mid(colon + 1).trimmed());
+    }
+
+    initializeLibmpvBackend();
+    LibmpvVideoController::Options options = LibmpvVideoController::configuredOptions();
+    options.audioOutput = "null";
+    LibmpvVideoController controller(options);
+
+    QQuickWindow window;
+    window.resize(1280, 720);
+    VideoItem item(window.contentItem());
+    item.setSize(QSizeF(1280, 720));
+    item.setController(&controller);
+    window.show();
+
+    QElapsedTimer clock;
+    const bool software = QQuickWindow::sceneGraphBackend() == QLatin1String("software");
+    auto report = [&] {
+        static bool done = false;
+        if (done)
+            return;
+        done = true;
+        std::printf("scene_graph=%s first_frame_ms=%lld\n", software ? "software" : "opengl", clock.elapsed());
+        std::fflush(stdout);
+    };
+    if (software) {
+        QObject::connect(&item, &VideoItem::framesShownChanged, &app, [&] { report(); });
+    } else {
+        // On OpenGL the first swap after the stream is ready carries the first picture.
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [&] {
+            if (controller.isReady() && controller.position().count() > 0)
+                report();
+        }, Qt::QueuedConnection);
+    }
+    QTimer::singleShot(0, &app, [&] {
+        clock.start();
+        auto task = openStream(&controller, QUrl(args[1]), headers);
+        Q_UNUSED(task);
+    });
+    QTimer::singleShot(seconds * 1000, &app, [&] { QCoreApplication::quit(); });
+    const int code = app.exec();
+    controller.dispose();
+    return code;
+}
