@@ -8,6 +8,8 @@
 #include "core/app_config.h"
 #include "core/app_error.h"
 #include "core/developer_log.h"
+#include "playback/adaptive_video_backend_kind.h"
+#include "playback/libmpv_backend.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -30,6 +32,8 @@ QCoro::Task<> startUp(QQmlApplicationEngine *engine, QElapsedTimer clock)
     // the host) is the QGuiApplication that runApp creates before starting this.
     try {
         // step 2: video backend
+        if constexpr (kAdaptiveVideoBackendKind == AdaptiveVideoBackendKind::libmpv)
+            initializeLibmpvBackend();
 
         // step 3: the built-in configuration
         loadConfig(builtinConfigMap());
@@ -75,6 +79,7 @@ int runApp(int argc, char **argv)
     QGuiApplication::setOrganizationName(QStringLiteral("Ostrevan"));
     QGuiApplication::setApplicationVersion(QStringLiteral(ZXR_APP_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("vn.ostrevan.zxrstudy"));
+    confirmSceneGraphChoice();
 
     // Our controls draw with AppPalette on the Basic style, the one style that allows it fully.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
