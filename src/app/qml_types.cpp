@@ -4,6 +4,7 @@
 
 #include "playback/player_logic.h"
 #include "playback/player_session.h"
+#include "playback/video_item.h"
 
 #include "courses/course_content_controller.h"
 #include "courses/course_list_controller.h"
@@ -30,4 +31,6 @@ void registerQmlTypes()
     qmlRegisterTypesAndRevisions<CoverPicture>("ZxrStudy", 1);
     qmlRegisterTypesAndRevisions<PlayerLogic>("ZxrStudy", 1);
     qmlRegisterTypesAndRevisions<PlayerSession>("ZxrStudy", 1);
+    qmlRegisterTypesAndRevisions<AdaptiveVideoController>("ZxrStudy", 1);
+    qmlRegisterTypesAndRevisions<VideoItem>("ZxrStudy", 1);
 }
