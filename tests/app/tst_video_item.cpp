@@ -56,7 +56,10 @@ private slots:
         const auto opened = runTask(controller.open(QUrl(server.url(QStringLiteral("index.m3u8"))),
                                                     {{QStringLiteral("Cookie"), QStringLiteral("tono=1")}}, true));
         QCOMPARE(opened.error, QString());
-        QTRY_VERIFY_WITH_TIMEOUT(item.framesShown() >= 10, 15000);
+        if (QQuickWindow::sceneGraphBackend() == QLatin1String("software"))
+            QTRY_VERIFY_WITH_TIMEOUT(item.framesShown() >= 10, 15000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(controller.position().count() > 1000, 15000);
 
         const QImage shot = window.grabWindow();
         QVERIFY(!shot.isNull());
