@@ -14,6 +14,12 @@
 #include "backend/web_session_client.h"
 #include "platform/preference_store.h"
 #include "accounts/auth_repository.h"
+#include "accounts/auth_flow.h"
+#include "accounts/auth_service.h"
+#include "accounts/credentials_store.h"
+#include "accounts/session_guard.h"
+#include "accounts/session_store.h"
+#include "platform/secure_store.h"
 #include "accounts/session_key_holder.h"
 #include "courses/course_api.h"
 #include "playback/play_access_checker.h"
@@ -33,6 +39,18 @@ QCoro::Task<> configureServices()
     registry.registerAwaitedSingleton<WebCookieJar>(WebCookieJar::create());
     // 4: the `zxr` section of the loaded configuration
     registry.registerLazySingleton<ApiSettings>([] { return std::make_shared<ApiSettings>(AppConfig::current().api); });
+    // 6
+    registry.registerLazySingleton<SessionKeyHolder>([] { return std::make_shared<SessionKeyHolder>(); });
+    // The secure-store options: one keychain service shared by every secure-store access.
+    registry.registerLazySingleton<SecureStore>([] { return std::make_shared<KeychainSecureStore>(); });
+    // 7
+    registry.registerLazySingleton<CredentialsStore>([] {
+        auto &services = ServiceRegistry::instance();
+        return std::make_shared<CredentialsStore>(services.get<PreferenceStore>(), services.get<SecureStore>());
+    });
+    // 8
+    registry.registerLazySingleton<SessionStore>(
+        [] { return std::make_shared<SessionStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
     // 10
     registry.registerLazySingleton<ApiClient>(
         [] { return std::make_shared<ApiClient>(*ServiceRegistry::instance().get<ApiSettings>()); });
@@ -70,6 +88,19 @@ QCoro::Task<> configureServices()
     // 16
     registry.registerLazySingleton<ThemePreferenceStore>(
         [] { return std::make_shared<ThemePreferenceStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
+    // 25
+    registry.registerFactory<AuthRepository>([] {
+        auto &services = ServiceRegistry::instance();
+        return std::make_shared<AuthRepository>(services.get<AuthApi>(), services.get<WebSessionClient>(),
+                                                services.get<SessionStore>(), services.get<CredentialsStore>(),
+                                                services.get<SessionKeyHolder>());
+    });
+    // 26
+    registry.registerLazySingleton<SessionGuard>(
+        [] { return std::make_shared<SessionGuard>(ServiceRegistry::instance().get<AuthRepository>()); });
+    // 28
+    registry.registerFactory<AuthService>(
+        [] { return std::make_shared<AuthService>(ServiceRegistry::instance().get<AuthRepository>()); });
     // The system's URL launcher (documents, banners, support channels).
     registry.registerLazySingleton<UrlLauncher>([] { return std::make_shared<DesktopUrlLauncher>(); });
     // 17
@@ -86,6 +117,13 @@ QCoro::Task<> configureServices()
         return std::make_shared<CourseService>(
             services.get<CourseRepository>(), [auth]() -> QCoro::Task<> { co_await auth->checkSession(); },
             services.get<UrlLauncher>());
+    });
+    // 32: the authentication state, created now; the restore starts right after its creation
+    registry.registerEagerSingleton<AuthFlow>([] {
+        auto &services = ServiceRegistry::instance();
+        auto flow = std::make_shared<AuthFlow>(services.get<AuthService>(), services.get<SessionGuard>());
+        flow->add(AppStarted{});
+        return flow;
     });
     co_return;
 }

@@ -2,6 +2,10 @@
 
 #include "shell_qml_types.h"
 
+#include "accounts/auth_flow.h"
+#include "accounts/login_controller.h"
+#include "core/service_registry.h"
+
 #include "playback/player_logic.h"
 #include "playback/player_session.h"
 #include "playback/video_item.h"
@@ -12,6 +16,7 @@
 #include "courses/cover_picture.h"
 #include "courses/document_opener.h"
 
+#include <QQmlEngine>
 #include <QtQml/qqml.h>
 
 void registerQmlTypes()
@@ -24,6 +29,13 @@ void registerQmlTypes()
     registerAppRoutes();
     // Each subsystem adds its page-facing types here:
     // qmlRegisterTypesAndRevisions<SomeType>("ZxrStudy", 1);
+    // The registry's authentication state, handed to QML without giving it ownership.
+    qmlRegisterSingletonType<AuthFlow>("ZxrStudy", 1, 0, "AuthFlow", [](QQmlEngine *, QJSEngine *) -> QObject * {
+        AuthFlow *flow = ServiceRegistry::instance().get<AuthFlow>().get();
+        QQmlEngine::setObjectOwnership(flow, QQmlEngine::CppOwnership);
+        return flow;
+    });
+    qmlRegisterTypesAndRevisions<LoginController>("ZxrStudy", 1);
     qmlRegisterTypesAndRevisions<CourseListController>("ZxrStudy", 1);
     qmlRegisterTypesAndRevisions<CourseContentController>("ZxrStudy", 1);
     qmlRegisterTypesAndRevisions<CourseTargets>("ZxrStudy", 1);

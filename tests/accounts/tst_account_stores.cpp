@@ -15,7 +15,11 @@
 
 namespace {
 
-const QString kTestService = QStringLiteral("ZXR Study tests");
+// Apart from the app's entries and from other test programs sharing the keyring.
+QString testService()
+{
+    return QStringLiteral("ZXR Study tests ") + QCoreApplication::applicationName();
+}
 
 QString prefPath(const TestHome &home)
 {
@@ -177,7 +181,7 @@ private slots:
             QSKIP("needs the session bus with a keyring (scripts/lib/run-suite)");
         TestHome home;
         auto prefs = loadPrefs(home);
-        auto secure = std::make_shared<KeychainSecureStore>(kTestService);
+        auto secure = std::make_shared<KeychainSecureStore>(testService());
         CredentialsStore store(prefs, secure);
 
         runTask(store.save(QStringLiteral("  hocvien1  "), QStringLiteral(" matkhau 123 ")));
@@ -208,7 +212,7 @@ private slots:
         auto prefs = loadPrefs(home);
         prefs->setString(CredentialsStore::kUserKey, QStringLiteral("hocvien2"));
         prefs->setString(CredentialsStore::kPasswordKey, QStringLiteral("matkhau456"));
-        auto secure = std::make_shared<KeychainSecureStore>(kTestService);
+        auto secure = std::make_shared<KeychainSecureStore>(testService());
         CredentialsStore store(prefs, secure);
 
         const auto remembered = runTask(store.read());

@@ -80,6 +80,24 @@ FakeServer::FakeServer(QString mediaDir, bool demo) : m_mediaDir(std::move(media
             return httplib::Server::HandlerResponse::Handled;
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // httplib reads a request's body only after the pre-routing handler has logged it: fill the
+    // body in before the answer leaves, so tests can read the form fields that were sent.
+    m_http.set_post_routing_handler([this](const httplib::Request &request, httplib::Response &) {
+        if (request.body.empty() || request.path.rfind("/__fake/", 0) == 0)
+            return;
+        const QString method = QString::fromStdString(request.method);
+        const QString path = QString::fromStdString(request.path);
+        std::lock_guard lock(m_mutex);
+        for (qsizetype i = m_log.size() - 1; i >= 0; --i) {
+            QJsonObject entry = m_log.at(i).toObject();
+            if (entry.value(QStringLiteral("method")).toString() == method && entry.value(QStringLiteral("path")).toString() == path
+                && entry.value(QStringLiteral("body")).toString().isEmpty()) {
+                entry.insert(QStringLiteral("body"), QString::fromUtf8(request.body.data(), qsizetype(request.body.size())));
+                m_log.replace(i, entry);
+                break;
+            }
+        }
+    });
     installControlRoutes();
     installTestRoutes();
     m_state.configure(m_mediaDir, m_demo);

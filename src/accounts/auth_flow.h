@@ -1,0 +1,73 @@
+#pragma once
+
+#include "auth_state.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+#include <QCoroTask>
+
+#include <memory>
+
+class AuthService;
+class SessionGuard;
+
+// The application-wide authentication state: decides whether the home page shows the splash,
+// the login page, the dashboard or the signed-in-elsewhere page. Each event starts its handler
+// at once; a handler that waits lets later events run meanwhile. A state equal to the current
+// one is not published again. Pages reach it as the QML singleton "AuthFlow".
+class AuthFlow : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
+    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+    Q_PROPERTY(QVariantMap session READ session NOTIFY stateChanged)
+
+public:
+    enum Kind { AuthInitial, AuthLoading, Authenticated, SessionKicked, Unauthenticated };
+    Q_ENUM(Kind)
+
+    AuthFlow(std::shared_ptr<AuthService> service, std::shared_ptr<SessionGuard> guard, QObject *parent = nullptr);
+    ~AuthFlow() override;
+
+    void add(AuthEvent event);
+    const AuthState &state() const { return m_state; }
+
+    Kind kind() const;
+    // The state's message, "" when it has none.
+    QString message() const;
+    // The session's JSON form when signed in, else an empty map.
+    QVariantMap session() const;
+
+    // After closing, the session guard's kicked callback adds nothing.
+    void close();
+    bool isClosed() const { return m_closed; }
+
+    Q_INVOKABLE void appStarted() { add(::AppStarted{}); }
+    Q_INVOKABLE void signIn(const QString &userName, const QString &password, bool remember)
+    {
+        add(SignInRequested{userName, password, remember});
+    }
+    Q_INVOKABLE void signOut() { add(SignOutRequested{}); }
+    Q_INVOKABLE void kickDetected(const QString &message) { add(KickDetected{message}); }
+    Q_INVOKABLE void acknowledgeKick() { add(KickAcknowledged{}); }
+
+signals:
+    void stateChanged();
+
+private:
+    void emitState(AuthState state);
+    void startGuard(const UserSession &session);
+    void stopGuard();
+
+    QCoro::Task<> onAppStarted();
+    QCoro::Task<> onSignInRequested(SignInRequested event);
+    QCoro::Task<> onSignOutRequested();
+    void onKickDetected(const KickDetected &event);
+    QCoro::Task<> onKickAcknowledged();
+
+    std::shared_ptr<AuthService> m_service;
+    std::shared_ptr<SessionGuard> m_guard;
+    AuthState m_state = ::AuthInitial{};
+    bool m_closed = false;
+};

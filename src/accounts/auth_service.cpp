@@ -1,0 +1,52 @@
+#include "auth_service.h"
+
+#include "auth_error.h"
+#include "auth_repository.h"
+
+AuthService::AuthService(std::shared_ptr<AuthRepository> repository) : m_repository(std::move(repository)) {}
+
+QCoro::Task<UserSession> AuthService::signIn(QString userName, QString password, bool remember)
+{
+    const std::shared_ptr<AuthRepository> repository = m_repository;
+    UserSession session = co_await repository->signIn(userName, password);
+    if (remember)
+        co_await repository->credentials().save(userName, password);
+    else
+        co_await repository->credentials().clear();
+    co_return session;
+}
+
+QCoro::Task<std::optional<UserSession>> AuthService::restore()
+{
+    const std::shared_ptr<AuthRepository> repository = m_repository;
+    const std::optional<RememberedCredentials> remembered = co_await repository->credentials().read();
+    co_await repository->signOut(false);
+    if (!remembered)
+        co_return std::nullopt;
+    std::exception_ptr failure;
+    bool authFailure = false;
+    try {
+        co_return co_await repository->signIn(remembered->userName, remembered->password);
+    } catch (const AuthError &) {
+        failure = std::current_exception();
+        authFailure = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await repository->signOut(false);
+    if (authFailure)
+        std::rethrow_exception(failure);
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<RememberedCredentials>> AuthService::rememberedCredentials()
+{
+    const std::shared_ptr<AuthRepository> repository = m_repository;
+    co_return co_await repository->credentials().read();
+}
+
+QCoro::Task<> AuthService::signOut(bool forgetCredentials)
+{
+    const std::shared_ptr<AuthRepository> repository = m_repository;
+    co_await repository->signOut(forgetCredentials);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "credentials_store.h"
+#include "user_session.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class AuthRepository;
+
+// The account operations the authentication state and the login page call.
+class AuthService
+{
+public:
+    explicit AuthService(std::shared_ptr<AuthRepository> repository);
+
+    // On success, remembers the credentials when `remember` is set and forgets them otherwise.
+    QCoro::Task<UserSession> signIn(QString userName, QString password, bool remember);
+    // Start-up: clears what was stored and signs in again with the remembered credentials.
+    // None without remembered credentials or after a failure that is not an AuthError.
+    QCoro::Task<std::optional<UserSession>> restore();
+    QCoro::Task<std::optional<RememberedCredentials>> rememberedCredentials();
+    QCoro::Task<> signOut(bool forgetCredentials);
+
+    AuthRepository &repository() { return *m_repository; }
+
+private:
+    std::shared_ptr<AuthRepository> m_repository;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "accounts/auth_repository.h"
+#include "accounts/auth_service.h"
+#include "accounts/credentials_store.h"
+#include "accounts/session_guard.h"
+#include "accounts/session_key_holder.h"
+#include "accounts/session_store.h"
+#include "backend/api_client.h"
+#include "backend/auth_api.h"
+#include "backend/web_client.h"
+#include "backend/web_cookie_jar.h"
+#include "backend/web_session_client.h"
+#include "core/api_settings.h"
+#include "core/service_registry.h"
+#include "platform/preference_store.h"
+#include "platform/secure_store.h"
+#include "support/fake_service.h"
+#include "support/test_env.h"
+
+#include "task_runner.h"
+
+#include <chrono>
+#include <memory>
+
+// The keyring entries of each test program, apart from the app's own and from each other's
+// (the suite runs programs side by side against one keyring).
+inline QString testKeychainService()
+{
+    return QStringLiteral("ZXR Study tests ") + QCoreApplication::applicationName();
+}
+
+// A fresh registry with the accounts services wired as the app wires them, against the fake
+// service, in a throwaway home.
+class AccountsFixture
+{
+public:
+    AccountsFixture(const FakeService &service, std::shared_ptr<SecureStore> secure,
+                    std::chrono::milliseconds guardInterval = SessionGuard::kDefaultInterval)
+    {
+        auto &registry = ServiceRegistry::instance();
+        registry.reset();
+        preferences = runTask(PreferenceStore::load(home.path() + QStringLiteral("/prefs.json")));
+        jar = WebCookieJar::createIn(home.path() + QStringLiteral("/.cookies/"));
+        registry.registerAwaitedSingleton<PreferenceStore>(preferences);
+        registry.registerAwaitedSingleton<WebCookieJar>(jar);
+        ApiSettings settings;
+        settings.apiBaseUrl = service.apiBase();
+        settings.webBaseUrl = service.webBase();
+        settings.timeout = 5;
+        registry.registerLazySingleton<ApiSettings>([settings] { return std::make_shared<ApiSettings>(settings); });
+        registry.registerLazySingleton<SessionKeyHolder>([] { return std::make_shared<SessionKeyHolder>(); });
+        registry.registerLazySingleton<SecureStore>([secure] { return secure; });
+        registry.registerLazySingleton<CredentialsStore>([] {
+            auto &services = ServiceRegistry::instance();
+            return std::make_shared<CredentialsStore>(services.get<PreferenceStore>(), services.get<SecureStore>());
+        });
+        registry.registerLazySingleton<SessionStore>(
+            [] { return std::make_shared<SessionStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
+        registry.registerLazySingleton<ApiClient>(
+            [] { return std::make_shared<ApiClient>(*ServiceRegistry::instance().get<ApiSettings>()); });
+        registry.registerLazySingleton<WebClient>([] {
+            auto &services = ServiceRegistry::instance();
+            return std::make_shared<WebClient>(*services.get<ApiSettings>(), services.get<WebCookieJar>());
+        });
+        registry.registerFactory<AuthApi>([] { return std::make_shared<AuthApi>(ServiceRegistry::instance().get<ApiClient>()); });
+        registry.registerLazySingleton<WebSessionClient>([] {
+            auto &services = ServiceRegistry::instance();
+            return std::make_shared<WebSessionClient>(*services.get<ApiSettings>(), services.get<WebClient>(),
+                                                      services.get<WebCookieJar>());
+        });
+        registry.registerFactory<AuthRepository>([] {
+            auto &services = ServiceRegistry::instance();
+            return std::make_shared<AuthRepository>(services.get<AuthApi>(), services.get<WebSessionClient>(),
+                                                    services.get<SessionStore>(), services.get<CredentialsStore>(),
+                                                    services.get<SessionKeyHolder>());
+        });
+        registry.registerLazySingleton<SessionGuard>([guardInterval] {
+            return std::make_shared<SessionGuard>(ServiceRegistry::instance().get<AuthRepository>(), guardInterval);
+        });
+        registry.registerFactory<AuthService>(
+            [] { return std::make_shared<AuthService>(ServiceRegistry::instance().get<AuthRepository>()); });
+    }
+
+    ~AccountsFixture() { ServiceRegistry::instance().reset(); }
+
+    template<class T>
+    std::shared_ptr<T> get()
+    {
+        return ServiceRegistry::instance().get<T>();
+    }
+
+    TestHome home;
+    std::shared_ptr<PreferenceStore> preferences;
+    std::shared_ptr<WebCookieJar> jar;
+};
