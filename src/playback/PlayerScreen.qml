@@ -1,10 +1,13 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
+import QtQuick.Window
 import ZxrStudy
 
-// The page behind "/player": the video in a 16:9 box, play/pause, the loading message and the
-// failure panel. The route made the player logic and sent it LoadVideo; the session drives the
-// controller from the logic's states.
+// The page behind "/player". The route made the player logic (already loading the video) and the
+// course contents; the session drives the controller from the logic's states and the screen model
+// keeps positions, runs the seeks, the overlay clicks, the wake lock, the controls' auto-hide and
+// the watermark. Narrow windows get the table of contents in a drawer, wide ones (>= 1000) beside
+// the player; full screen shows only the player.
 FocusScope {
     id: page
     objectName: "player_screen"
@@ -12,9 +15,43 @@ FocusScope {
     property RouteScope route
     readonly property var args: route ? route.args : ({})
     readonly property PlayerLogic logic: route && route.holders ? route.holders.logic : null
+    readonly property CourseContentController contents: route && route.holders ? route.holders.content || null : null
+    readonly property AdaptiveVideoController controller: session.controller
+
+    property bool fullScreen: false
+    readonly property bool wide: width >= 1000 && !fullScreen
+    readonly property string watermarkText: AuthFlow.session && AuthFlow.session.userName ? AuthFlow.session.userName : ""
+    // The current video: the ready state's, or the route's while none is ready.
+    readonly property string currentVideoId: logic && logic.hasReady ? logic.videoId : (args.videoId || "")
+    property int windowVisibilityBefore: Window.Windowed
 
     function close() {
+        if (fullScreen)
+            setFullScreen(false);
         Router.pop();
+    }
+
+    // Back while in full screen leaves full screen instead of closing the page.
+    function back() {
+        if (fullScreen)
+            setFullScreen(false);
+        else
+            close();
+    }
+
+    function setFullScreen(on) {
+        if (on === fullScreen)
+            return;
+        const window = page.Window.window;
+        if (on) {
+            if (window) {
+                windowVisibilityBefore = window.visibility === Window.FullScreen ? Window.Windowed : window.visibility;
+                window.visibility = Window.FullScreen;
+            }
+        } else if (window) {
+            window.visibility = windowVisibilityBefore;
+        }
+        fullScreen = on;
     }
 
     // The failure panel's one button, by the first matching row.
@@ -49,13 +86,27 @@ FocusScope {
         }
     }
 
+    function selectVideo(video) {
+        if (!logic || !video || video.id === currentVideoId)
+            return;
+        logic.loadVideo(args.userId || "", args.courseId || "", video.id, video.name || "");
+    }
+
     PlayerSession {
         id: session
         logic: page.logic
         userId: page.args.userId || ""
         onSignOutRequested: AuthFlow.signOut()
         onKickDetected: message => AuthFlow.kickDetected(message)
-        onSeekRefused: message => Notice.show(message)
+    }
+
+    PlayerScreenModel {
+        id: model
+        session: session
+        onResumeQuestion: positionText => {
+            resumePrompt.positionText = positionText;
+            resumePrompt.open();
+        }
     }
 
     Component.onCompleted: {
@@ -63,32 +114,57 @@ FocusScope {
             session.pageTitle = page.args.title || "";
         forceActiveFocus();
     }
-    Component.onDestruction: session.close()
+    // Closing: the model saves and lets the session dispose the controller after the last write.
+    Component.onDestruction: {
+        if (fullScreen)
+            setFullScreen(false);
+        model.close();
+    }
+
+    Keys.onEscapePressed: event => {
+        if (fullScreen) {
+            setFullScreen(false);
+            event.accepted = true;
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
-        color: AppPalette.background
+        color: page.fullScreen ? AppPalette.videoBackground : AppPalette.background
     }
 
-    Row {
+    // App bar: back, the title and, when narrow, the table of contents.
+    Rectangle {
         id: appBar
-        x: 8
-        y: 8
-        width: parent.width - 16
-        height: 48
-        spacing: 8
+        objectName: "player_app_bar"
+        visible: !page.fullScreen
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: visible ? Math.max(56, titleText.implicitHeight + 16) : 0
+        color: AppPalette.surface
 
-        AppTextButton {
+        AppIconButton {
+            id: backButton
             objectName: "player_back_button"
-            text: "Quay lại"
+            anchors.left: parent.left
+            anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            onClicked: page.close()
+            toolTipText: "Quay lại"
+            iconColor: AppPalette.onSurface
+            contentItem: Item {
+                PlayerIcon { anchors.centerIn: parent; name: "back"; size: 22; color: AppPalette.onSurface }
+            }
+            onClicked: page.back()
         }
         Text {
+            id: titleText
             objectName: "player_title"
-            width: appBar.width - x
+            anchors.left: backButton.right
+            anchors.leftMargin: 8
+            anchors.right: contentsButton.visible ? contentsButton.left : parent.right
+            anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            text: session.pageTitle
+            text: session.pageTitle !== "" ? session.pageTitle : (page.args.title || "")
             textFormat: Text.PlainText
             color: AppPalette.onSurface
             font.pixelSize: 18
@@ -99,104 +175,238 @@ FocusScope {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+        AppIconButton {
+            id: contentsButton
+            objectName: "player_contents_button"
+            visible: !page.wide
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            toolTipText: "Mục lục"
+            contentItem: Item {
+                PlayerIcon { anchors.centerIn: parent; name: "contents"; size: 22; color: AppPalette.onSurface }
+            }
+            onClicked: drawer.open()
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: AppPalette.divider
+        }
     }
 
+    // Body: the player area and, when wide, the table of contents beside it.
     Item {
-        id: area
+        id: body
         anchors.top: appBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 8
 
-        readonly property bool showsPlayer: page.logic !== null && page.logic.hasReady && session.opened
-        readonly property bool showsPanel: page.logic !== null
-            && (page.logic.kind === PlayerLogic.Failed || page.logic.kind === PlayerLogic.Blocked)
+        Item {
+            id: area
+            objectName: "player_area"
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: parent.width - (sidePanel.visible ? sidePanel.width : 0)
 
-        Rectangle {
-            id: videoBox
-            objectName: "player_video_box"
-            width: Math.min(area.width, area.height * 16 / 9)
-            height: width * 9 / 16
-            anchors.centerIn: parent
-            color: AppPalette.videoBackground
-            visible: area.showsPlayer
+            readonly property bool showsPlayer: page.logic !== null && page.logic.hasReady && session.opened
+            readonly property bool showsPanel: page.logic !== null
+                && (page.logic.kind === PlayerLogic.Failed || page.logic.kind === PlayerLogic.Blocked)
 
-            VideoItem {
+            Rectangle {
                 anchors.fill: parent
-                controller: session.controller
-                backdropColor: AppPalette.videoBackground
+                color: AppPalette.videoBackground
+                visible: area.showsPlayer || page.fullScreen
             }
 
-            AppButton {
-                objectName: "player_play_pause_button"
-                anchors.left: parent.left
-                anchors.bottom: parent.bottom
-                anchors.margins: 12
-                text: session.controller && session.controller.playing ? "Tạm dừng" : "Phát"
-                onClicked: {
-                    if (session.controller.playing)
-                        session.controller.pause();
-                    else
-                        session.controller.play();
+            // The player view: video, shade, controls, overlays.
+            Item {
+                id: playerView
+                objectName: "player_view"
+                anchors.fill: parent
+                visible: area.showsPlayer
+
+                HoverHandler {
+                    id: hover
+                    onHoveredChanged: {
+                        if (hovered)
+                            model.showControls();
+                        else
+                            model.pointerLeft();
+                    }
+                    onPointChanged: if (hovered) model.showControls()
+                }
+
+                Item {
+                    id: videoBox
+                    objectName: "player_video_box"
+                    width: Math.min(parent.width, parent.height * 16 / 9)
+                    height: width * 9 / 16
+                    anchors.centerIn: parent
+                    clip: true
+
+                    VideoItem {
+                        anchors.fill: parent
+                        controller: session.controller
+                        backdropColor: AppPalette.videoBackground
+                    }
+
+                    Text {
+                        id: watermark
+                        objectName: "player_watermark"
+                        visible: page.watermarkText !== ""
+                        text: page.watermarkText
+                        textFormat: Text.PlainText
+                        font.pixelSize: 16
+                        font.weight: Font.DemiBold
+                        color: AppPalette.onVideo
+                        opacity: 0.15
+                        enabled: false
+                        Accessible.ignored: true
+                        x: (videoBox.width - width) * (model.watermarkX + 1) / 2
+                        y: (videoBox.height - height) * (model.watermarkY + 1) / 2
+                        Behavior on x { NumberAnimation { duration: 200 } }
+                        Behavior on y { NumberAnimation { duration: 200 } }
+                    }
+
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: !model.controlsVisible
+                        onClicked: model.toggleControls()
+                    }
+                }
+
+                Rectangle {
+                    objectName: "player_shade"
+                    anchors.fill: parent
+                    visible: model.controlsVisible
+                    color: AppPalette.alpha(AppPalette.videoBackground, 0.2)
+                }
+
+                PlayerControls {
+                    id: controls
+                    anchors.fill: parent
+                    opacity: model.controlsVisible ? 1 : 0
+                    enabled: model.controlsVisible
+                    visible: opacity > 0
+                    Behavior on opacity { NumberAnimation { duration: 200 } }
+                    controller: session.controller
+                    userId: page.args.userId || ""
+                    canSeek: page.logic ? page.logic.canSeek : false
+                    fullScreen: page.fullScreen
+                    narrow: page.width < 360
+                    onSeekRequested: targetMs => model.requestSeek(targetMs)
+                    onToggleFullScreen: page.setFullScreen(!page.fullScreen)
+                    onBump: model.showControls()
+                    onToggleVisibility: model.toggleControls()
+                }
+
+                OverlayLayerView {
+                    id: overlays
+                    anchors.fill: parent
+                    visible: page.logic !== null && page.logic.overlays.length > 0
+                    banners: page.logic ? page.logic.overlays : []
+                    compact: !page.fullScreen
+                    Connections {
+                        target: session.controller
+                        function onPositionChanged(positionMs) { overlays.positionMs = positionMs }
+                    }
+                    onBannerClicked: (bannerId, url) => model.overlayClicked(bannerId, url)
                 }
             }
-        }
 
-        Column {
-            objectName: "player_loading"
-            anchors.centerIn: parent
-            spacing: 12
-            visible: !area.showsPlayer && !area.showsPanel
+            Column {
+                objectName: "player_loading"
+                anchors.centerIn: parent
+                spacing: 12
+                visible: !area.showsPlayer && !area.showsPanel
 
-            ProgressCircle {
-                anchors.horizontalCenter: parent.horizontalCenter
+                ProgressCircle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                }
+                Text {
+                    objectName: "player_loading_message"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: text !== ""
+                    text: page.logic && page.logic.kind === PlayerLogic.Loading ? page.logic.message : ""
+                    textFormat: Text.PlainText
+                    color: page.fullScreen ? AppPalette.onVideo : AppPalette.onSurfaceVariant
+                    font.pixelSize: 14
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
             }
-            Text {
-                objectName: "player_loading_message"
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: text !== ""
-                text: page.logic && page.logic.kind === PlayerLogic.Loading ? page.logic.message : ""
-                textFormat: Text.PlainText
-                color: AppPalette.onSurfaceVariant
-                font.pixelSize: 14
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-        }
 
-        Column {
-            objectName: "player_error_panel"
-            anchors.centerIn: parent
-            width: Math.min(area.width - 32, 480)
-            spacing: 16
-            visible: area.showsPanel
-
-            Icon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: "error"
-                size: 48
-                color: AppPalette.error
-            }
-            Text {
-                objectName: "player_error_message"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: page.logic ? page.logic.message : ""
-                textFormat: Text.PlainText
-                color: AppPalette.onSurface
-                font.pixelSize: 15
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-            AppButton {
-                objectName: "player_error_button"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: page.panelAction === "kicked" || page.panelAction === "signOut" ? "Đăng nhập lại"
+            ErrorPanel {
+                anchors.centerIn: parent
+                width: Math.min(area.width - 32, 480)
+                visible: area.showsPanel
+                message: page.logic ? page.logic.message : ""
+                buttonText: page.panelAction === "kicked" || page.panelAction === "signOut" ? "Đăng nhập lại"
                     : page.panelAction === "retry" ? "Thử lại (token mới)" : "Đóng"
-                onClicked: page.runPanelAction()
+                onActivated: page.runPanelAction()
             }
+        }
+
+        Loader {
+            id: sidePanel
+            objectName: "player_side_panel"
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: 360
+            visible: page.wide
+            active: page.wide
+            sourceComponent: CourseContentsPanel {
+                userId: page.args.userId || ""
+                courseId: page.args.courseId || ""
+                currentVideoId: page.currentVideoId
+                closeOnSelect: false
+                controller: page.contents
+                onSelect: video => page.selectVideo(video)
+            }
+        }
+    }
+
+    Basic.Drawer {
+        id: drawer
+        objectName: "player_contents_drawer"
+        edge: Qt.RightEdge
+        width: Math.min(360, page.width * 0.85)
+        height: page.height
+        interactive: !page.wide && !page.fullScreen
+        onOpened: if (drawerPanel.item) drawerPanel.item.bringCurrentIntoView(true)
+        Loader {
+            id: drawerPanel
+            anchors.fill: parent
+            active: !page.wide && !page.fullScreen
+            sourceComponent: CourseContentsPanel {
+                userId: page.args.userId || ""
+                courseId: page.args.courseId || ""
+                currentVideoId: page.currentVideoId
+                closeOnSelect: true
+                controller: page.contents
+                onCloseRequested: drawer.close()
+                onSelect: video => page.selectVideo(video)
+            }
+        }
+    }
+    onWideChanged: if (wide && drawer.opened) drawer.close()
+    onFullScreenChanged: if (fullScreen && drawer.opened) drawer.close()
+
+    ResumePrompt {
+        id: resumePrompt
+        onAnswered: accept => model.answerResume(accept)
+    }
+    Connections {
+        target: model
+        function onResumeAskingChanged() {
+            if (!model.resumeAsking && resumePrompt.opened)
+                resumePrompt.close();
         }
     }
 }

@@ -217,17 +217,17 @@ void PlayerControlState::answerWarning(bool activate)
     emit warningAnswered(activate);
 }
 
-QString PlayerControlState::timeText(qint64 ms)
+QString PlayerControlState::timeText(qint64 ms) const
 {
     return player_texts::timeText(std::chrono::milliseconds(ms));
 }
 
-QString PlayerControlState::speedLabel(double speed)
+QString PlayerControlState::speedLabel(double speed) const
 {
     return player_texts::speedText(speed);
 }
 
-QString PlayerControlState::volumeIcon(double volume)
+QString PlayerControlState::volumeIcon(double volume) const
 {
     switch (player_texts::volumeLevel(volume)) {
     case player_texts::VolumeLevel::muted:
@@ -240,7 +240,7 @@ QString PlayerControlState::volumeIcon(double volume)
     return QStringLiteral("volume-high");
 }
 
-QVariantList PlayerControlState::speeds()
+QVariantList PlayerControlState::speeds() const
 {
     QVariantList list;
     for (double speed : player_texts::kSpeeds)
@@ -248,14 +248,14 @@ QVariantList PlayerControlState::speeds()
     return list;
 }
 
-qint64 PlayerControlState::stepTarget(qint64 positionMs, qint64 durationMs, qint64 deltaMs)
+qint64 PlayerControlState::stepTarget(qint64 positionMs, qint64 durationMs, qint64 deltaMs) const
 {
     return player_texts::stepTarget(std::chrono::milliseconds(positionMs), std::chrono::milliseconds(durationMs),
                                     std::chrono::milliseconds(deltaMs))
         .count();
 }
 
-qint64 PlayerControlState::sliderTarget(double valueMs)
+qint64 PlayerControlState::sliderTarget(double valueMs) const
 {
     return player_texts::sliderTarget(valueMs).count();
 }

@@ -58,12 +58,13 @@ public:
     Q_INVOKABLE void answerWarning(bool activate);
 
     // Texts of the controls.
-    Q_INVOKABLE static QString timeText(qint64 ms);
-    Q_INVOKABLE static QString speedLabel(double speed);
-    Q_INVOKABLE static QString volumeIcon(double volume);
-    Q_INVOKABLE static QVariantList speeds();
-    Q_INVOKABLE static qint64 stepTarget(qint64 positionMs, qint64 durationMs, qint64 deltaMs);
-    Q_INVOKABLE static qint64 sliderTarget(double valueMs);
+    // (Members, not statics: QML calls them on an instance.)
+    Q_INVOKABLE QString timeText(qint64 ms) const;
+    Q_INVOKABLE QString speedLabel(double speed) const;
+    Q_INVOKABLE QString volumeIcon(double volume) const;
+    Q_INVOKABLE QVariantList speeds() const;
+    Q_INVOKABLE qint64 stepTarget(qint64 positionMs, qint64 durationMs, qint64 deltaMs) const;
+    Q_INVOKABLE qint64 sliderTarget(double valueMs) const;
 
     static constexpr const char *kVolumeFailed = "Không thể thay đổi âm lượng.";
     static constexpr const char *kExtraFailed = "Không thể thay đổi âm lượng tăng cường.";

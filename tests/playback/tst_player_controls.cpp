@@ -86,9 +86,10 @@ private slots:
         QCOMPARE(player_texts::volumeLevel(0.5), player_texts::VolumeLevel::low);
         QCOMPARE(player_texts::volumeLevel(49.9), player_texts::VolumeLevel::low);
         QCOMPARE(player_texts::volumeLevel(50), player_texts::VolumeLevel::high);
-        QCOMPARE(PlayerControlState::volumeIcon(0), QStringLiteral("volume-off"));
-        QCOMPARE(PlayerControlState::volumeIcon(49.9), QStringLiteral("volume-low"));
-        QCOMPARE(PlayerControlState::volumeIcon(50), QStringLiteral("volume-high"));
+        PlayerControlState state(nullptr, 3.0);
+        QCOMPARE(state.volumeIcon(0), QStringLiteral("volume-off"));
+        QCOMPARE(state.volumeIcon(49.9), QStringLiteral("volume-low"));
+        QCOMPARE(state.volumeIcon(50), QStringLiteral("volume-high"));
     }
 
     void stepTargets_data()

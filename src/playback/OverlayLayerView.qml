@@ -1,0 +1,47 @@
+import QtQuick
+import ZxrStudy
+
+// The banners of the current stream over the video picture, placed inside its 16:9 rectangle.
+Item {
+    id: view
+    objectName: "player-overlay-layer"
+
+    property alias banners: layer.banners
+    property alias positionMs: layer.positionMs
+    property bool compact: true
+    readonly property alias overlayLayer: layer
+    signal bannerClicked(string bannerId, string url)
+
+    // No banner shown: clicks pass through to the video and the controls.
+    enabled: layer.visibleCount > 0
+
+    OverlayLayer {
+        id: layer
+        compact: view.compact
+    }
+
+    Repeater {
+        model: layer
+        OverlayBannerView {
+            required property string bannerId
+            required property string label
+            required property string url
+            required property string bannerStyle
+            required property string placement
+            required property bool leaving
+
+            id: banner
+            objectName: (leaving ? "leave-" : "zxr-overlay-banner-") + bannerId
+            idText: bannerId
+            labelText: label
+            styleName: bannerStyle
+            compact: view.compact
+            isLeaving: leaving
+            readonly property point origin: layer.bannerOrigin(view.width, view.height, width, height, placement)
+            x: origin.x
+            y: origin.y
+            onClicked: view.bannerClicked(bannerId, url)
+            onDismissed: layer.dismiss(bannerId)
+        }
+    }
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import ZxrStudy
+
+// A round button of the player's controls: an icon on a translucent disc; the tooltip is also
+// the accessible name.
+Basic.Button {
+    id: control
+
+    property string iconName
+    property real diameter: 36
+    property real iconSize: 22
+    property string toolTipText: ""
+
+    implicitWidth: diameter
+    implicitHeight: diameter
+    padding: 0
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+
+    Accessible.role: Accessible.Button
+    Accessible.name: toolTipText
+    Accessible.onPressAction: if (enabled) control.clicked()
+
+    Basic.ToolTip.visible: hovered && toolTipText !== ""
+    Basic.ToolTip.text: toolTipText
+    Basic.ToolTip.delay: 400
+
+    contentItem: Item {
+        PlayerIcon {
+            anchors.centerIn: parent
+            name: control.iconName
+            size: control.iconSize
+            color: control.enabled ? AppPalette.onVideo : AppPalette.videoControlDisabled
+        }
+    }
+    background: Rectangle {
+        radius: width / 2
+        color: AppPalette.videoControlFill
+        opacity: control.down ? 1 : control.hovered ? 0.9 : 0.7
+    }
+}
