@@ -27,6 +27,8 @@
 #include "playback/player_repository.h"
 #include "playback/player_web_api.h"
 #include "playback/stream_resolver.h"
+#include "playback/extra_volume_warning_store.h"
+#include "playback/progress_store.h"
 
 QCoro::Task<> configureServices()
 {
@@ -85,6 +87,12 @@ QCoro::Task<> configureServices()
             services.get<StreamResolver>(), *services.get<PlaybackPolicy>(),
             std::make_shared<PlayerWebApi>(services.get<WebSessionClient>()));
     });
+    // 12
+    registry.registerLazySingleton<ExtraVolumeWarningStore>(
+        [] { return std::make_shared<ExtraVolumeWarningStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
+    // 13
+    registry.registerLazySingleton<ProgressStore>(
+        [] { return std::make_shared<ProgressStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
     // 16
     registry.registerLazySingleton<ThemePreferenceStore>(
         [] { return std::make_shared<ThemePreferenceStore>(ServiceRegistry::instance().get<PreferenceStore>()); });

@@ -9,6 +9,9 @@
 #include "playback/player_logic.h"
 #include "playback/player_session.h"
 #include "playback/video_item.h"
+#include "playback/overlay_layer.h"
+#include "playback/player_control_state.h"
+#include "playback/player_screen_model.h"
 
 #include "courses/course_content_controller.h"
 #include "courses/course_list_controller.h"
@@ -45,4 +48,7 @@ void registerQmlTypes()
     qmlRegisterTypesAndRevisions<PlayerSession>("ZxrStudy", 1);
     qmlRegisterTypesAndRevisions<AdaptiveVideoController>("ZxrStudy", 1);
     qmlRegisterTypesAndRevisions<VideoItem>("ZxrStudy", 1);
+    qmlRegisterTypesAndRevisions<OverlayLayer>("ZxrStudy", 1);
+    qmlRegisterTypesAndRevisions<PlayerControlState>("ZxrStudy", 1);
+    qmlRegisterTypesAndRevisions<PlayerScreenModel>("ZxrStudy", 1);
 }
