@@ -112,6 +112,7 @@ Rectangle {
                 objectName: "login_password_field"
                 width: parent.width
                 label: "Mật khẩu"
+                secret: true
                 leadingIcon: "lock"
                 echoMode: page.obscurePassword ? TextInput.Password : TextInput.Normal
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhHiddenText

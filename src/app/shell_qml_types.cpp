@@ -1,6 +1,7 @@
 #include "shell_qml_types.h"
 
 #include "appearance_root.h"
+#include "password_field_accessible.h"
 
 #include "appearance/app_palette.h"
 #include "appearance/theme_controller.h"
@@ -34,5 +35,9 @@ void registerShellQmlTypes()
     registerInstance<CurrentRouteTracker>("CurrentRouteTracker", [] { return &CurrentRouteTracker::instance(); });
     registerInstance<NoticeCenter>("Notice", [] { return &NoticeCenter::instance(); });
     registerInstance<ThemeController>("ThemeController", [] { return &rootThemeController(); });
-    registerInstance<AppPalette>("AppPalette", [] { return &rootAppPalette(); });
+    // Every page asks for AppPalette first thing, so Qt Quick is loaded by then.
+    registerInstance<AppPalette>("AppPalette", [] {
+        installPasswordFieldAccessibility();
+        return &rootAppPalette();
+    });
 }

@@ -16,6 +16,8 @@ FocusScope {
     property string errorText: ""
     // An item shown at the right end of the field (e.g. the password toggle).
     property Item trailing: null
+    // A secret field (password): accessibility clients get what is on screen, never the text.
+    property bool secret: false
 
     signal accepted()
 
@@ -53,6 +55,10 @@ FocusScope {
         passwordCharacter: "•"
         enabled: root.enabled
         onAccepted: root.accepted()
+
+        // Read by the secret field's accessible interface (installPasswordFieldAccessibility).
+        property bool zxrSecretField: root.secret
+        property string accessibleLabel: root.label
 
         Accessible.name: root.label
         Accessible.description: root.errorText
