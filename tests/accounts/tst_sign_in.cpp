@@ -346,6 +346,22 @@ private slots:
         QCOMPARE(kicks.size(), 1);
     }
 
+    // The one test on the real clock: the guard's own period.
+    void guardTicksEveryTwelveSeconds()
+    {
+        AccountsFixture fixture(service, std::make_shared<RefusingSecureStore>());
+        const UserSession session = runTask(fixture.get<AuthRepository>()->signIn("hocvien1", "matkhau123"));
+        auto guard = fixture.get<SessionGuard>();
+        QStringList kicks;
+        guard->start(session.idUser, [&kicks](const QString &message) { kicks << message; });
+        QTRY_VERIFY(!guard->isChecking());
+        QElapsedTimer clock;
+        clock.start();
+        service.control("kick", {{"userName", "hocvien1"}});
+        QTRY_COMPARE_WITH_TIMEOUT(kicks.size(), 1, 14000);
+        QVERIFY2(clock.elapsed() > 10000, qPrintable(QString::number(clock.elapsed())));
+    }
+
     void guardKeepsTickingWhileTheServiceFails()
     {
         FakeService own;
