@@ -107,7 +107,9 @@ void MpvSoftwareRenderer::run()
             size = m_size;
         }
         const bool newFrame = mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME;
-        if ((!newFrame && !redraw) || size.isEmpty())
+        m_hasPicture = m_hasPicture || newFrame;
+        // A resize before the first decoded picture would only paint black.
+        if ((!newFrame && !redraw) || !m_hasPicture || size.isEmpty())
             continue;
         QImage buffer = acquireBuffer(size);
         if (buffer.isNull())

@@ -53,4 +53,5 @@ private:
     QImage m_latest;
 
     std::vector<QImage> m_pool; // render thread only
+    bool m_hasPicture = false;  // render thread only
 };
