@@ -44,7 +44,10 @@ QCoro::Task<> CourseContentController::load(QString courseId, QString userId)
         if (!m_service)
             m_service = ServiceRegistry::instance().get<CourseService>();
         auto service = m_service;
-        outcome = CourseContentLoaded{co_await service->getCourseContent(courseId, userId)};
+        // Awaited into a named value first: g++ 12 destroys a co_await result used directly
+        // inside a braced initialiser twice.
+        QList<Chapter> chapters = co_await service->getCourseContent(courseId, userId);
+        outcome = CourseContentLoaded{std::move(chapters)};
     } catch (const SessionKickedError &e) {
         outcome = CourseContentError{e.text(), true};
     } catch (const std::exception &e) {

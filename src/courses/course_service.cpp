@@ -32,7 +32,8 @@ QCoro::Task<QString> CourseService::resolveDocumentLink(QString courseId, QStrin
 
 QCoro::Task<bool> CourseService::openDocument(QString courseId, LessonResource resource, QString userId)
 {
-    const QString link = (co_await resolveDocumentLink(courseId, resource.link, resource.id, userId)).trimmed();
+    const QString resolved = co_await resolveDocumentLink(courseId, resource.link, resource.id, userId);
+    const QString link = resolved.trimmed();
     const std::optional<QUrl> url = openableDocumentUrl(link);
     if (!url || !m_launcher)
         co_return false;
