@@ -6,22 +6,22 @@ Item {
     id: view
     objectName: "player-overlay-layer"
 
-    property alias banners: layer.banners
-    property alias positionMs: layer.positionMs
+    property alias banners: overlayModel.banners
+    property alias positionMs: overlayModel.positionMs
     property bool compact: true
-    readonly property alias overlayLayer: layer
+    readonly property alias overlayLayer: overlayModel
     signal bannerClicked(string bannerId, string url)
 
     // No banner shown: clicks pass through to the video and the controls.
-    enabled: layer.visibleCount > 0
+    enabled: overlayModel.visibleCount > 0
 
     OverlayLayer {
-        id: layer
+        id: overlayModel
         compact: view.compact
     }
 
     Repeater {
-        model: layer
+        model: overlayModel
         OverlayBannerView {
             required property string bannerId
             required property string label
@@ -37,11 +37,11 @@ Item {
             styleName: bannerStyle
             compact: view.compact
             isLeaving: leaving
-            readonly property point origin: layer.bannerOrigin(view.width, view.height, width, height, placement)
+            readonly property point origin: overlayModel.bannerOrigin(view.width, view.height, width, height, placement)
             x: origin.x
             y: origin.y
             onClicked: view.bannerClicked(bannerId, url)
-            onDismissed: layer.dismiss(bannerId)
+            onDismissed: overlayModel.dismiss(bannerId)
         }
     }
 }

@@ -81,15 +81,7 @@ Item {
             iconSize: 40
             iconName: controls.playing ? "pause" : "play"
             toolTipText: controls.playing ? "Tạm dừng" : "Phát"
-            onClicked: {
-                controls.bump();
-                if (!controls.controller)
-                    return;
-                if (controls.playing)
-                    controls.controller.pause();
-                else
-                    controls.controller.play();
-            }
+            onClicked: controlState.togglePlay()
         }
         PlayerRoundButton {
             objectName: "player-seek-forward"

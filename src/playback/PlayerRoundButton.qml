@@ -36,7 +36,7 @@ Basic.Button {
     }
     background: Rectangle {
         radius: width / 2
-        color: AppPalette.videoControlFill
-        opacity: control.down ? 1 : control.hovered ? 0.9 : 0.7
+        // Dark enough for the white icon to read over a bright picture.
+        color: AppPalette.alpha(AppPalette.videoBackground, control.down ? 0.75 : control.hovered ? 0.65 : 0.5)
     }
 }

@@ -247,7 +247,6 @@ FocusScope {
                     width: Math.min(parent.width, parent.height * 16 / 9)
                     height: width * 9 / 16
                     anchors.centerIn: parent
-                    clip: true
 
                     VideoItem {
                         anchors.fill: parent

@@ -112,6 +112,23 @@ void PlayerControlState::setWarningOpen(bool open)
     emit warningOpenChanged();
 }
 
+void PlayerControlState::togglePlay()
+{
+    emit bump();
+    if (!m_controller)
+        return;
+    [](QPointer<AdaptiveVideoController> controller) -> QCoro::Task<> {
+        try {
+            if (controller->isPlaying())
+                co_await controller->pause();
+            else
+                co_await controller->play();
+        } catch (const std::exception &e) {
+            qCWarning(lcControls).noquote() << "PlayerControls: play/pause failed:" << errorText(e);
+        }
+    }(m_controller);
+}
+
 void PlayerControlState::chooseSpeed(double speed)
 {
     emit bump();

@@ -49,6 +49,8 @@ public:
     QString multiplierText() const;
     bool warningOpen() const { return m_warningOpen; }
 
+    // Pauses while playing, plays otherwise.
+    Q_INVOKABLE void togglePlay();
     Q_INVOKABLE void chooseSpeed(double speed);
     Q_INVOKABLE void applyVolume(double value);
     // While the slider is dragged: shows the value without applying it.
