@@ -18,10 +18,12 @@ void SoftwareVideoNode::render(const RenderState *state)
     if (!painter)
         return;
     painter->save();
-    painter->setTransform(matrix()->toTransform());
-    painter->setOpacity(inheritedOpacity());
+    // The clip region is in window coordinates: set it before the item's transform, or it moves
+    // with the item and cuts the picture wherever the item is not at the window's origin.
     if (const QRegion *clip = state->clipRegion(); clip && !clip->isEmpty())
         painter->setClipRegion(*clip, Qt::ReplaceClip);
+    painter->setTransform(matrix()->toTransform());
+    painter->setOpacity(inheritedOpacity());
     if (m_frame.isNull())
         painter->fillRect(m_box, Qt::black);
     else
