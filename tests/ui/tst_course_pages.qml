@@ -48,7 +48,8 @@ Item {
             if (hit)
                 return hit;
         }
-        if (item.contentItem && item.contentItem !== item && kids.indexOf(item.contentItem) < 0)
+        // Flickables and controls keep their content under contentItem.
+        if (item.contentItem && item.contentItem !== item)
             return find(item.contentItem, name);
         return null;
     }
@@ -125,7 +126,8 @@ Item {
         function test_lessonTargetExpandsAndTints() {
             const page = createTemporaryObject(detailComponent, root, {
                 args: { session: { idUser: "101" }, course: listController.courses[0], target: null },
-                controller: contentController, height: 300 });
+                controller: contentController });
+            page.height = 300;
             const tile = find(page, "chapter_tile_c2");
             verify(!tile.expanded);
             page.showTarget({ courseId: "KH01", kind: 2, chapterId: "c2", lessonId: "l4" });
