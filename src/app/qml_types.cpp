@@ -5,19 +5,17 @@
 #include "accounts/auth_flow.h"
 #include "accounts/login_controller.h"
 #include "core/service_registry.h"
-
+#include "courses/course_content_controller.h"
+#include "courses/course_list_controller.h"
+#include "courses/course_targets.h"
+#include "courses/cover_picture.h"
+#include "courses/document_opener.h"
 #include "playback/player_logic.h"
 #include "playback/player_session.h"
 #include "playback/video_item.h"
 #include "playback/overlay_layer.h"
 #include "playback/player_control_state.h"
 #include "playback/player_screen_model.h"
-
-#include "courses/course_content_controller.h"
-#include "courses/course_list_controller.h"
-#include "courses/course_targets.h"
-#include "courses/cover_picture.h"
-#include "courses/document_opener.h"
 
 #include <QQmlEngine>
 #include <QtQml/qqml.h>

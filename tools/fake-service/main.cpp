@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <cstdio>
 
 namespace {
@@ -17,6 +18,8 @@ void stopOnSignal(int)
 
 int main(int argc, char **argv)
 {
+    // A test that crashes must not leave its service behind holding the test runner's pipes.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
