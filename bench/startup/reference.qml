@@ -9,6 +9,7 @@ Window {
     color: "#ffffff"
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "ZXR Study"
         font.pixelSize: 32

@@ -198,6 +198,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         id: footer
         objectName: "login_version_footer"
         anchors.bottom: parent.bottom

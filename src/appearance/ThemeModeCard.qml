@@ -36,6 +36,7 @@ AppCard {
                 width: parent.width - 40
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     text: "Chế độ giao diện"
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
@@ -44,6 +45,7 @@ AppCard {
                     Accessible.name: text
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: card.controller.modeDescription
                     wrapMode: Text.Wrap
@@ -115,6 +117,7 @@ AppCard {
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: segment.text
                                 font.pixelSize: 14
                                 font.weight: segment.selected ? Font.DemiBold : Font.Normal

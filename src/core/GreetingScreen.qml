@@ -20,6 +20,7 @@ Rectangle {
         color: AppPalette.surface
         Rectangle { anchors.top: parent.bottom; width: parent.width; height: 1; color: AppPalette.alpha(AppPalette.shadow, AppPalette.dark ? 0.5 : 0.12) }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             x: 20
             text: "ZXR Study"

@@ -11,6 +11,7 @@ Rectangle {
     color: AppPalette.background
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "Route not found"
         font.pixelSize: 16

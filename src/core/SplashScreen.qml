@@ -32,6 +32,7 @@ Rectangle {
         }
         Item { width: 1; height: 12 }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Đang tải phiên..."
             font.pixelSize: 13

@@ -58,6 +58,7 @@ Basic.Button {
                 color: control.stateHolder.extraVolume ? AppPalette.warning : AppPalette.onVideo
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Extra"
                 font.pixelSize: 12

@@ -36,6 +36,7 @@ Basic.Popup {
                 color: AppPalette.warning
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Cảnh báo Extra Volume"
                 font.pixelSize: 20

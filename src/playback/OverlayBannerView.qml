@@ -87,6 +87,7 @@ Item {
             width: Math.min(implicitWidth, content.textWidth)
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 visible: banner.glassCard
                 text: "TÀI LIỆU ĐÍNH KÈM"
                 font.pixelSize: 10
@@ -109,6 +110,7 @@ Item {
                 Accessible.name: text
             }
             Text {
+                textFormat: Text.PlainText
                 visible: banner.styleName === "pill" && !banner.compact
                 text: "Nhấn để mở tài liệu ở tab mới"
                 font.pixelSize: 12
@@ -124,7 +126,7 @@ Item {
                     id: openRow
                     anchors.centerIn: parent
                     spacing: 4
-                    Text { text: "Mở ngay"; font.pixelSize: 12; font.weight: Font.DemiBold; color: AppPalette.onPrimary }
+                    Text { textFormat: Text.PlainText; text: "Mở ngay"; font.pixelSize: 12; font.weight: Font.DemiBold; color: AppPalette.onPrimary }
                     PlayerIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow"; size: 14; color: AppPalette.onPrimary }
                 }
             }
@@ -160,7 +162,7 @@ Item {
                     height: 22
                     radius: 11
                     color: AppPalette.alpha(AppPalette.onVideo, 0.18)
-                    Text { id: chipText; anchors.centerIn: parent; text: "Tài liệu ↗"; font.pixelSize: 11; color: AppPalette.onVideo }
+                    Text { id: chipText; textFormat: Text.PlainText; anchors.centerIn: parent; text: "Tài liệu ↗"; font.pixelSize: 11; color: AppPalette.onVideo }
                 }
                 Item {
                     visible: banner.glassCard

@@ -133,6 +133,7 @@ Item {
                     width: timeText.implicitWidth + 16
                     height: 24
                     Text {
+                        textFormat: Text.PlainText
                         id: timeText
                         objectName: "player-time"
                         anchors.centerIn: parent

@@ -28,6 +28,7 @@ Basic.Popup {
     contentItem: Column {
         spacing: 16
         Text {
+            textFormat: Text.PlainText
             text: "Tiếp tục xem?"
             font.pixelSize: 20
             font.weight: Font.DemiBold

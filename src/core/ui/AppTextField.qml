@@ -102,6 +102,7 @@ FocusScope {
         Behavior on y { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
         Behavior on x { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
         Text {
+            textFormat: Text.PlainText
             id: labelText
             x: 4
             text: root.label
