@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/account_services.h"
 #include "accounts/auth_repository.h"
 #include "accounts/auth_service.h"
 #include "accounts/credentials_store.h"
@@ -8,6 +9,7 @@
 #include "accounts/session_store.h"
 #include "backend/api_client.h"
 #include "backend/auth_api.h"
+#include "backend/backend_services.h"
 #include "backend/web_client.h"
 #include "backend/web_cookie_jar.h"
 #include "backend/web_session_client.h"
@@ -49,37 +51,10 @@ public:
         settings.webBaseUrl = service.webBase();
         settings.timeout = 5;
         registry.registerLazySingleton<ApiSettings>([settings] { return std::make_shared<ApiSettings>(settings); });
-        registry.registerLazySingleton<SessionKeyHolder>([] { return std::make_shared<SessionKeyHolder>(); });
         registry.registerLazySingleton<SecureStore>([secure] { return secure; });
-        registry.registerLazySingleton<CredentialsStore>([] {
-            auto &services = ServiceRegistry::instance();
-            return std::make_shared<CredentialsStore>(services.get<PreferenceStore>(), services.get<SecureStore>());
-        });
-        registry.registerLazySingleton<SessionStore>(
-            [] { return std::make_shared<SessionStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
-        registry.registerLazySingleton<ApiClient>(
-            [] { return std::make_shared<ApiClient>(*ServiceRegistry::instance().get<ApiSettings>()); });
-        registry.registerLazySingleton<WebClient>([] {
-            auto &services = ServiceRegistry::instance();
-            return std::make_shared<WebClient>(*services.get<ApiSettings>(), services.get<WebCookieJar>());
-        });
-        registry.registerFactory<AuthApi>([] { return std::make_shared<AuthApi>(ServiceRegistry::instance().get<ApiClient>()); });
-        registry.registerLazySingleton<WebSessionClient>([] {
-            auto &services = ServiceRegistry::instance();
-            return std::make_shared<WebSessionClient>(*services.get<ApiSettings>(), services.get<WebClient>(),
-                                                      services.get<WebCookieJar>());
-        });
-        registry.registerFactory<AuthRepository>([] {
-            auto &services = ServiceRegistry::instance();
-            return std::make_shared<AuthRepository>(services.get<AuthApi>(), services.get<WebSessionClient>(),
-                                                    services.get<SessionStore>(), services.get<CredentialsStore>(),
-                                                    services.get<SessionKeyHolder>());
-        });
-        registry.registerLazySingleton<SessionGuard>([guardInterval] {
-            return std::make_shared<SessionGuard>(ServiceRegistry::instance().get<AuthRepository>(), guardInterval);
-        });
-        registry.registerFactory<AuthService>(
-            [] { return std::make_shared<AuthService>(ServiceRegistry::instance().get<AuthRepository>()); });
+        // The backend and account rows, as in the app.
+        registerBackendServices(registry);
+        registerAccountServices(registry, guardInterval);
     }
 
     ~AccountsFixture() { ServiceRegistry::instance().reset(); }

@@ -7,6 +7,7 @@
 #include "courses/course_list_controller.h"
 #include "courses/course_repository.h"
 #include "courses/course_service.h"
+#include "courses/course_services.h"
 #include "platform/recording_url_launcher.h"
 
 #include <QSignalSpy>
@@ -21,19 +22,7 @@ public:
     {
         auto &registry = ServiceRegistry::instance();
         registry.registerLazySingleton<UrlLauncher>([this] { return launcher; });
-        registry.registerFactory<CourseApi>(
-            [] { return std::make_shared<CourseApi>(ServiceRegistry::instance().get<ApiClient>()); });
-        registry.registerFactory<CourseRepository>([] {
-            auto &services = ServiceRegistry::instance();
-            return std::make_shared<CourseRepository>(services.get<CourseApi>(), services.get<ApiSettings>()->webBaseUrl);
-        });
-        registry.registerFactory<CourseService>([] {
-            auto &services = ServiceRegistry::instance();
-            auto auth = services.get<AuthRepository>();
-            return std::make_shared<CourseService>(
-                services.get<CourseRepository>(), [auth]() -> QCoro::Task<> { co_await auth->checkSession(); },
-                services.get<UrlLauncher>());
-        });
+        registerCourseServices(registry);
     }
 
     UserSession signIn()

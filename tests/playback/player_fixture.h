@@ -1,21 +1,25 @@
 #pragma once
 
+#include "accounts/account_services.h"
 #include "accounts/auth_repository.h"
 #include "accounts/credentials_store.h"
 #include "accounts/session_key_holder.h"
 #include "accounts/session_store.h"
 #include "backend/api_client.h"
 #include "backend/auth_api.h"
+#include "backend/backend_services.h"
 #include "backend/web_client.h"
 #include "backend/web_cookie_jar.h"
 #include "backend/web_session_client.h"
 #include "core/api_settings.h"
 #include "core/service_registry.h"
 #include "courses/course_api.h"
+#include "courses/course_services.h"
 #include "platform/preference_store.h"
 #include "platform/secure_store.h"
 #include "playback/play_access_checker.h"
 #include "playback/playback_policy.h"
+#include "playback/playback_services.h"
 #include "playback/player_repository.h"
 #include "playback/player_web_api.h"
 #include "playback/stream_resolver.h"
@@ -117,49 +121,13 @@ public:
         settings.timeout = 5;
         registry.registerLazySingleton<ApiSettings>([s = settings] { return std::make_shared<ApiSettings>(s); });
         registry.registerLazySingleton<PlaybackPolicy>([policy] { return std::make_shared<PlaybackPolicy>(policy); });
-        registry.registerLazySingleton<SessionKeyHolder>([] { return std::make_shared<SessionKeyHolder>(); });
         registry.registerLazySingleton<SecureStore>([] { return std::make_shared<UnusedSecureStore>(); });
-        registry.registerLazySingleton<CredentialsStore>([] {
-            auto &services = ServiceRegistry::instance();
-            return std::make_shared<CredentialsStore>(services.get<PreferenceStore>(), services.get<SecureStore>());
-        });
-        registry.registerLazySingleton<SessionStore>(
-            [] { return std::make_shared<SessionStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
-        registry.registerLazySingleton<ApiClient>(
-            [] { return std::make_shared<ApiClient>(*ServiceRegistry::instance().get<ApiSettings>()); });
-        registry.registerLazySingleton<WebClient>([] {
-            auto &services = ServiceRegistry::instance();
-            return std::make_shared<WebClient>(*services.get<ApiSettings>(), services.get<WebCookieJar>());
-        });
-        registry.registerFactory<AuthApi>(
-            [] { return std::make_shared<AuthApi>(ServiceRegistry::instance().get<ApiClient>()); });
-        registry.registerFactory<CourseApi>(
-            [] { return std::make_shared<CourseApi>(ServiceRegistry::instance().get<ApiClient>()); });
-        registry.registerLazySingleton<WebSessionClient>([] {
-            auto &services = ServiceRegistry::instance();
-            return std::make_shared<WebSessionClient>(*services.get<ApiSettings>(), services.get<WebClient>(),
-                                                      services.get<WebCookieJar>());
-        });
-        registry.registerFactory<AuthRepository>([] {
-            auto &services = ServiceRegistry::instance();
-            return std::make_shared<AuthRepository>(services.get<AuthApi>(), services.get<WebSessionClient>(),
-                                                    services.get<SessionStore>(), services.get<CredentialsStore>(),
-                                                    services.get<SessionKeyHolder>());
-        });
-        // The player's own rows, as in the app.
-        registry.registerFactory<StreamResolver>([] {
-            auto &services = ServiceRegistry::instance();
-            return std::make_shared<StreamResolver>(services.get<WebSessionClient>(), services.get<CourseApi>(),
-                                                    *services.get<ApiSettings>(), services.get<AuthRepository>(),
-                                                    services.get<SessionKeyHolder>());
-        });
-        registry.registerFactory<PlayerRepository>([] {
-            auto &services = ServiceRegistry::instance();
-            return std::make_shared<PlayerRepository>(
-                std::make_shared<PlayAccessChecker>(services.get<AuthApi>(), services.get<CourseApi>()),
-                services.get<StreamResolver>(), *services.get<PlaybackPolicy>(),
-                std::make_shared<PlayerWebApi>(services.get<WebSessionClient>()));
-        });
+        // The subsystems' rows, as in the app (the course service and the URL launcher it needs
+        // are never asked for here).
+        registerBackendServices(registry);
+        registerAccountServices(registry);
+        registerCourseServices(registry);
+        registerPlaybackServices(registry);
     }
 
     ~PlayerFixture() { ServiceRegistry::instance().reset(); }
