@@ -5,9 +5,11 @@
 #include "scene_graph_choice.h"
 
 #include "build_config.h"
+#include "accounts/auth_flow.h"
 #include "core/app_config.h"
 #include "core/app_error.h"
 #include "core/developer_log.h"
+#include "core/service_registry.h"
 #include "playback/adaptive_video_backend_kind.h"
 #include "playback/libmpv_backend.h"
 
@@ -25,6 +27,26 @@
 Q_LOGGING_CATEGORY(lcStartup, "zxr.core.startup")
 
 namespace {
+
+// Start-up figures for bench/startup: the shell's first frame, and the first frame drawn while
+// signed in (a start with remembered credentials reaches it without any input).
+void logStartupFrames(QQuickWindow *window, QElapsedTimer clock)
+{
+    auto shellLogged = std::make_shared<bool>(false);
+    auto signedInLogged = std::make_shared<bool>(false);
+    std::weak_ptr<AuthFlow> flow = ServiceRegistry::instance().get<AuthFlow>();
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [clock, shellLogged, signedInLogged, flow] {
+        if (!*shellLogged) {
+            *shellLogged = true;
+            qCInfo(lcStartup).noquote() << "AppShell: first frame after" << clock.elapsed() << "ms";
+        }
+        auto authFlow = flow.lock();
+        if (!*signedInLogged && authFlow && authFlow->kind() == AuthFlow::Authenticated) {
+            *signedInLogged = true;
+            qCInfo(lcStartup).noquote() << "AppShell: signed-in first frame after" << clock.elapsed() << "ms";
+        }
+    }, Qt::QueuedConnection);
+}
 
 QCoro::Task<> startUp(QQmlApplicationEngine *engine, QElapsedTimer clock)
 {
@@ -45,15 +67,8 @@ QCoro::Task<> startUp(QQmlApplicationEngine *engine, QElapsedTimer clock)
         engine->load(QUrl(QStringLiteral("qrc:/ZxrStudy/AppShell.qml")));
         if (engine->rootObjects().isEmpty())
             throw AppError(QStringLiteral("AppShell could not be loaded"));
-        if (auto window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst())) {
-            QObject::connect(window, &QQuickWindow::frameSwapped, window, [clock] {
-                static bool logged = false;
-                if (!logged) {
-                    logged = true;
-                    qCInfo(lcStartup).noquote() << "AppShell: first frame after" << clock.elapsed() << "ms";
-                }
-            }, Qt::QueuedConnection);
-        }
+        if (auto window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst()))
+            logStartupFrames(window, clock);
     } catch (const std::exception &e) {
         qCCritical(lcStartup).noquote() << "Startup:" << errorText(e);
         // Queued: start-up may fail before the event loop runs, when exit() would do nothing.
