@@ -20,7 +20,7 @@
 #include "support/fake_service.h"
 #include "support/test_env.h"
 
-#include "task_runner.h"
+#include "support/run_task.h"
 
 #include <chrono>
 #include <memory>

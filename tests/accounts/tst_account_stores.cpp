@@ -7,7 +7,7 @@
 #include "support/test_env.h"
 
 #include "refusing_secure_store.h"
-#include "task_runner.h"
+#include "support/run_task.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>

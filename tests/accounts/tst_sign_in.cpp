@@ -45,7 +45,7 @@ QStringList cookieNames(const QList<QNetworkCookie> &cookies)
 }
 
 template<class Error, class T>
-QString failureOf(QCoro::Task<T> task)
+QString failureMessageOf(QCoro::Task<T> task)
 {
     try {
         runTask(std::move(task));
@@ -144,7 +144,7 @@ private slots:
         QFETCH(QString, userName);
         QFETCH(QString, password);
         AccountsFixture fixture(service, std::make_shared<RefusingSecureStore>());
-        QTEST(failureOf<AuthError>(fixture.get<AuthRepository>()->signIn(userName, password)), "message");
+        QTEST(failureMessageOf<AuthError>(fixture.get<AuthRepository>()->signIn(userName, password)), "message");
         QCOMPARE(fixture.get<SessionStore>()->read(), std::nullopt);
         QCOMPARE(service.requestsTo(QStringLiteral("/ostrevan/api/users/cookie/")).size(), 0);
     }
@@ -189,7 +189,7 @@ private slots:
     {
         AccountsFixture fixture(service, std::make_shared<RefusingSecureStore>());
         service.control("cookie-bridge", {{"mode", "only-idcookie"}});
-        QCOMPARE(failureOf<AuthError>(fixture.get<AuthRepository>()->signIn("hocvien1", "matkhau123")),
+        QCOMPARE(failureMessageOf<AuthError>(fixture.get<AuthRepository>()->signIn("hocvien1", "matkhau123")),
                  QStringLiteral("Cookie API returned empty IDCookie/newToken"));
         QCOMPARE(service.requestsTo(QStringLiteral("/dang-nhap")).size(), 0);
     }
@@ -201,7 +201,7 @@ private slots:
         // The site takes the form but still shows its login page afterwards.
         service.control("fault", {{"path", "/khoa-hoc"}, {"kind", "status"}, {"status", 200},
                                   {"body", "<form method=post><input name=txtEmail></form>"}});
-        const QString message = failureOf<AuthError>(fixture.get<AuthRepository>()->signIn("hocvien1", "matkhau123"));
+        const QString message = failureMessageOf<AuthError>(fixture.get<AuthRepository>()->signIn("hocvien1", "matkhau123"));
         QVERIFY2(message.startsWith(QStringLiteral("Đăng nhập API OK nhưng không tạo được phiên web.\nCookie API: ")),
                  qPrintable(message));
         const QStringList lines = message.split(QLatin1Char('\n'));
@@ -215,7 +215,7 @@ private slots:
     {
         AccountsFixture fixture(service, std::make_shared<RefusingSecureStore>());
         service.control("fault", {{"path", "/dang-nhap"}, {"kind", "down"}});
-        const QString message = failureOf<AuthError>(fixture.get<AuthRepository>()->signIn("hocvien1", "matkhau123"));
+        const QString message = failureMessageOf<AuthError>(fixture.get<AuthRepository>()->signIn("hocvien1", "matkhau123"));
         const QStringList lines = message.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 3);
         QVERIFY2(lines[1].startsWith(QStringLiteral("Cookie API: Không tạo được phiên web (")), qPrintable(lines[1]));
@@ -251,7 +251,7 @@ private slots:
     {
         AccountsFixture fixture(service, std::make_shared<RefusingSecureStore>());
         auto repository = fixture.get<AuthRepository>();
-        QCOMPARE(failureOf<SessionKickedError>(repository->checkSession()), kickedMessage());
+        QCOMPARE(failureMessageOf<SessionKickedError>(repository->checkSession()), kickedMessage());
 
         const UserSession session = runTask(repository->signIn("hocvien1", "matkhau123"));
         // Server errors and garbage say nothing about the session.
@@ -262,12 +262,12 @@ private slots:
         // An answer below 500 that says not valid is a kick, whatever its status.
         service.control("fault", {{"path", "/ostrevan/api/users/session/check/"}, {"kind", "status"}, {"status", 404},
                                   {"body", "{\"valid\":\"0\"}"}, {"times", 1}});
-        QCOMPARE(failureOf<SessionKickedError>(repository->checkSession()), kickedMessage());
+        QCOMPARE(failureMessageOf<SessionKickedError>(repository->checkSession()), kickedMessage());
 
         // A stored session without a web session identifier is a kick at once.
         runTask(fixture.get<SessionStore>()->save(session.withWebSession(std::nullopt, std::nullopt, QString())));
         service.clearLog();
-        QCOMPARE(failureOf<SessionKickedError>(repository->checkSession()), kickedMessage());
+        QCOMPARE(failureMessageOf<SessionKickedError>(repository->checkSession()), kickedMessage());
         QCOMPARE(service.requestsTo(QStringLiteral("/ostrevan/api/users/session/check/")).size(), 0);
     }
 
@@ -275,7 +275,7 @@ private slots:
     {
         AccountsFixture fixture(service, std::make_shared<RefusingSecureStore>());
         auto repository = fixture.get<AuthRepository>();
-        QCOMPARE(failureOf<SessionKickedError>(repository->ensureWebSession()), kickedMessage());
+        QCOMPARE(failureMessageOf<SessionKickedError>(repository->ensureWebSession()), kickedMessage());
 
         const UserSession first = runTask(repository->signIn("hocvien1", "matkhau123"));
         fixture.jar->clearAll();
@@ -287,7 +287,7 @@ private slots:
         // Neither the API's tokens nor the stored ones open the site any more.
         service.control("cookie-bridge", {{"mode", "rejected"}});
         runTask(fixture.get<SessionStore>()->save(rebuilt.withWebSession(QStringLiteral("x"), QStringLiteral("y"), std::nullopt)));
-        QCOMPARE(failureOf<SessionKickedError>(repository->ensureWebSession()),
+        QCOMPARE(failureMessageOf<SessionKickedError>(repository->ensureWebSession()),
                  QStringLiteral("Không tạo được phiên web. Vui lòng đăng nhập lại."));
     }
 

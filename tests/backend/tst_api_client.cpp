@@ -1,7 +1,7 @@
 #include "backend/api_client.h"
 #include "backend/auth_api.h"
 #include "backend/transport_error.h"
-#include "run_task.h"
+#include "support/run_task.h"
 #include "support/fake_service.h"
 
 #include <QJsonDocument>

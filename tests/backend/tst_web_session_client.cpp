@@ -2,7 +2,7 @@
 #include "backend/web_cookie_jar.h"
 #include "backend/web_session_client.h"
 #include "backend/web_session_error.h"
-#include "run_task.h"
+#include "support/run_task.h"
 #include "support/fake_service.h"
 #include "support/test_env.h"
 

@@ -24,6 +24,7 @@
 #include "playback/player_web_api.h"
 #include "playback/stream_resolver.h"
 #include "support/fake_service.h"
+#include "support/run_task.h"
 #include "support/test_env.h"
 
 #include <QCoroTask>
@@ -37,42 +38,6 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-
-// Runs a coroutine to its end from a test on a nested event loop; its failure is raised here.
-template<class T>
-T awaitTask(QCoro::Task<T> task, int timeoutMs = 60000)
-{
-    QEventLoop loop;
-    std::exception_ptr error;
-    bool done = false;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    auto drive = [](QCoro::Task<T> task, auto *result, std::exception_ptr *error, bool *done,
-                    QEventLoop *loop) -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(task);
-                *result = true;
-            } else {
-                *result = co_await std::move(task);
-            }
-        } catch (...) {
-            *error = std::current_exception();
-        }
-        *done = true;
-        loop->quit();
-    };
-    drive(std::move(task), &result, &error, &done, &loop);
-    if (!done) {
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    if (!done)
-        throw std::runtime_error("task did not finish in time");
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-}
 
 // What happened on the service side (sign-ins, X-Tkx verdicts, reports, clicks), oldest first;
 // only those of `type` when one is given.
@@ -112,7 +77,7 @@ public:
     {
         auto &registry = ServiceRegistry::instance();
         registry.reset();
-        preferences = awaitTask(PreferenceStore::load(home.path() + QStringLiteral("/prefs.json")));
+        preferences = runTask(PreferenceStore::load(home.path() + QStringLiteral("/prefs.json")));
         jar = WebCookieJar::createIn(QString()); // in memory
         registry.registerAwaitedSingleton<PreferenceStore>(preferences);
         registry.registerAwaitedSingleton<WebCookieJar>(jar);
@@ -141,7 +106,7 @@ public:
     UserSession signIn(const QString &userName = QStringLiteral("hocvien1"),
                        const QString &password = QStringLiteral("matkhau123"))
     {
-        return awaitTask(get<AuthRepository>()->signIn(userName, password));
+        return runTask(get<AuthRepository>()->signIn(userName, password));
     }
 
     TestHome home;

@@ -104,12 +104,12 @@ private slots:
         QCOMPARE(tkx.last().toObject().value("result").toString(), "valid");
 
         // Paused: no timer, no reports.
-        awaitTask(session.controller()->pause());
+        runTask(session.controller()->pause());
         QTRY_VERIFY_WITH_TIMEOUT(!session.isWatchTimeRunning(), 5000);
         const qsizetype reported = service.requestsTo(viewtime).size();
         QTest::qWait(1000);
         QCOMPARE(service.requestsTo(viewtime).size(), reported);
-        awaitTask(session.controller()->play());
+        runTask(session.controller()->play());
         QTRY_VERIFY_WITH_TIMEOUT(session.isWatchTimeRunning(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(service.requestsTo(viewtime).size() > reported, 5000);
     }
@@ -125,7 +125,7 @@ private slots:
 
         const auto duration = session.controller()->duration();
         QVERIFY(duration > 10s);
-        awaitTask(session.controller()->seekTo(duration - 4s));
+        runTask(session.controller()->seekTo(duration - 4s));
         QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo("/video-ended/KH01/V1111").size(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!session.controller()->isPlaying(), 10000); // reached the end
         QCOMPARE(service.requestsTo("/video-ended/KH01/V1111").size(), 1);

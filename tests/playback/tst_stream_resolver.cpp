@@ -22,7 +22,7 @@ template<class T>
 std::pair<Failure, QString> failureOf(QCoro::Task<T> task)
 {
     try {
-        awaitTask(std::move(task));
+        runTask(std::move(task));
         return {Failure::none, {}};
     } catch (const PlayBlockedError &e) {
         return {Failure::playBlocked, e.text()};
@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(paths, (QStringList{"/ostrevan/api/users/status/101", "/ostrevan/api/courses/checkPause/KH01",
                                      "/ostrevan/api/courses/videoinvalid/101/KH01/V1111",
                                      "/ostrevan/api/courses/KH01/101"}));
-        const VideoLocation location = awaitTask(checker.fetchLocation("V1111"));
+        const VideoLocation location = runTask(checker.fetchLocation("V1111"));
         QVERIFY(!location.name.isEmpty());
     }
 
@@ -123,7 +123,7 @@ private slots:
 
     void resolvesSignedStream()
     {
-        const ResolvedStream stream = awaitTask(fixture->get<StreamResolver>()->resolveStream("KH01", "V1111"));
+        const ResolvedStream stream = runTask(fixture->get<StreamResolver>()->resolveStream("KH01", "V1111"));
         QVERIFY(QRegularExpression("^[a-fA-F0-9]{32}$").match(stream.tokenTwo).hasMatch());
         QCOMPARE(stream.streamUrl, service.webBase() + "/khoa-hoc/stream/" + stream.tokenTwo + "/vp-v1111.m3u8");
         QCOMPARE(stream.idVideoPlay, "vp-v1111");
@@ -165,7 +165,7 @@ private slots:
     void playlistNameSources()
     {
         QFETCH(QString, videoId);
-        const ResolvedStream stream = awaitTask(fixture->get<StreamResolver>()->resolveStream("KH01", videoId));
+        const ResolvedStream stream = runTask(fixture->get<StreamResolver>()->resolveStream("KH01", videoId));
         QCOMPARE(stream.streamUrl,
                  service.webBase() + "/khoa-hoc/stream/" + stream.tokenTwo + "/vp-" + videoId.toLower() + ".m3u8");
     }
@@ -173,7 +173,7 @@ private slots:
     void silentVideoPlayFailure()
     {
         service.control("fault", {{"path", "/ostrevan/api/courses/videoplay/"}, {"kind", "down"}});
-        const ResolvedStream stream = awaitTask(fixture->get<StreamResolver>()->resolveStream("KH01", "V1111"));
+        const ResolvedStream stream = runTask(fixture->get<StreamResolver>()->resolveStream("KH01", "V1111"));
         QVERIFY(stream.streamUrl.endsWith("/vp-v1111.m3u8"));
     }
 
@@ -181,7 +181,7 @@ private slots:
     {
         service.control("fault", {{"path", "/token-video-one"}, {"kind", "status"}, {"status", 200},
                                   {"body", "'abc'"}, {"times", 1}});
-        const ResolvedStream stream = awaitTask(fixture->get<StreamResolver>()->resolveStream("KH01", "V1111"));
+        const ResolvedStream stream = runTask(fixture->get<StreamResolver>()->resolveStream("KH01", "V1111"));
         QVERIFY(!stream.tokenTwo.isEmpty());
         QCOMPARE(service.requestsTo("/token-video-one").size(), 2);
         QVERIFY(!service.requestsTo("/dang-nhap").isEmpty()); // the bridge warmed the login page
@@ -214,7 +214,7 @@ private slots:
     void withoutSigningKeyNoSignature()
     {
         fixture->get<SessionKeyHolder>()->forget();
-        awaitTask(fixture->get<StreamResolver>()->resolveStream("KH01", "V1111"));
+        runTask(fixture->get<StreamResolver>()->resolveStream("KH01", "V1111"));
         QVERIFY(!pageRequest(service, "KH01", "V1111").value("headers").toObject().contains("x-tkx"));
     }
 
