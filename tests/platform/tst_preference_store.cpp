@@ -12,20 +12,6 @@ std::shared_ptr<PreferenceStore> loadAt(const QString &path)
     return QCoro::waitFor(PreferenceStore::load(path));
 }
 
-void writeRaw(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
-
-QByteArray readRaw(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestPreferenceStore : public QObject

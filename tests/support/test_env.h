@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -15,3 +16,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Writes a file as given (creating its folder), bypassing the code under test: damaged or
+// foreign content. The write failing fails the test.
+void writeRaw(const QString &path, const QByteArray &data);
+// A file's bytes; empty when it cannot be read.
+QByteArray readRaw(const QString &path);
