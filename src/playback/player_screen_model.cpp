@@ -2,6 +2,7 @@
 
 #include "adaptive_video_controller.h"
 #include "overlay_layout.h"
+#include "pause_quietly.h"
 #include "player_logic.h"
 #include "player_session.h"
 #include "progress_keeper.h"
@@ -174,13 +175,7 @@ void PlayerScreenModel::overlayClicked(const QString &bannerId, const QString &u
     if (m_closed || !m_session)
         return;
     if (auto *controller = m_session->controller()) {
-        [](QPointer<AdaptiveVideoController> c) -> QCoro::Task<> {
-            try {
-                if (c)
-                    co_await c->pause();
-            } catch (...) {
-            }
-        }(controller);
+        pauseQuietly(controller);
     }
     if (m_launcher && overlay_layout::isOpenableUrl(url)) {
         if (!m_launcher->openExternal(QUrl(url)))

@@ -2,6 +2,7 @@
 
 #include "adaptive_video_controller.h"
 #include "condition_wait.h"
+#include "pause_quietly.h"
 #include "player_texts.h"
 #include "progress_rules.h"
 #include "progress_store.h"
@@ -184,13 +185,7 @@ QCoro::Task<> ProgressKeeper::startAt(ms target)
         co_return;
     if (controller && !controller->isDisposed()) {
         // Best effort: a failing pause must not hide the failure that caused it.
-        [](QPointer<AdaptiveVideoController> c) -> QCoro::Task<> {
-            try {
-                if (c)
-                    co_await c->pause();
-            } catch (...) {
-            }
-        }(controller);
+        pauseQuietly(controller);
     }
     std::rethrow_exception(failure);
 }

@@ -1,0 +1,16 @@
+#include "pause_quietly.h"
+
+#include "adaptive_video_controller.h"
+
+#include <QCoroTask>
+
+void pauseQuietly(QPointer<AdaptiveVideoController> controller)
+{
+    [](QPointer<AdaptiveVideoController> c) -> QCoro::Task<> {
+        try {
+            if (c)
+                co_await c->pause();
+        } catch (...) {
+        }
+    }(controller);
+}
