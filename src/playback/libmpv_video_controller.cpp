@@ -318,40 +318,41 @@ QCoro::Task<> LibmpvVideoController::open(QUrl url, Headers headers, bool autopl
     }
 }
 
+// Waits with the wait listed, so dispose() can abort it; a dispose or destruction meanwhile ends
+// the wait with the disposed failure. True when the wait timed out.
+QCoro::Task<bool> LibmpvVideoController::awaitTracked(ConditionWait &wait)
+{
+    QPointer<LibmpvVideoController> self(this);
+    m_waits.append(&wait);
+    const auto outcome = co_await wait.wait();
+    if (self)
+        m_waits.removeOne(&wait);
+    if (!self || outcome == ConditionWait::Outcome::aborted)
+        throwDisposed();
+    co_return outcome == ConditionWait::Outcome::timedOut;
+}
+
 // libmpv gives up the video track of a file loaded before its render context exists; the
 // OpenGL one is made on the scene-graph thread with the item's first frame, so wait for it.
 QCoro::Task<> LibmpvVideoController::waitForRenderContext()
 {
     if (!m_core->awaitingRenderContext())
         co_return;
-    QPointer<LibmpvVideoController> self(this);
     std::shared_ptr<MpvCore> core = m_core;
     QTimer poll;
     poll.start(10);
     ConditionWait wait([core] { return !core->awaitingRenderContext(); }, m_options.readyLimit);
     wait.watch(&poll, &QTimer::timeout);
-    m_waits.append(&wait);
-    const auto outcome = co_await wait.wait();
-    if (self)
-        m_waits.removeOne(&wait);
-    if (!self || outcome == ConditionWait::Outcome::aborted)
-        throwDisposed();
+    co_await awaitTracked(wait);
     // On a time-out the file is opened anyway: sound and the duration still work.
 }
 
 QCoro::Task<> LibmpvVideoController::waitForDuration()
 {
-    QPointer<LibmpvVideoController> self(this);
     const milliseconds limit = m_options.readyLimit;
     ConditionWait wait([this] { return m_durationSeconds > 0.0; }, limit);
     wait.watch(this, &AdaptiveVideoController::durationChanged);
-    m_waits.append(&wait);
-    const auto outcome = co_await wait.wait();
-    if (self)
-        m_waits.removeOne(&wait);
-    if (!self || outcome == ConditionWait::Outcome::aborted)
-        throwDisposed();
-    if (outcome == ConditionWait::Outcome::timedOut) {
+    if (co_await awaitTracked(wait)) {
         // The metadata wait runs inside the first-frame wait; both limits are reported the same way.
         const QString metadata = QStringLiteral("Video metadata was not ready within %1.")
                                      .arg(formatVideoDuration(duration_cast<microseconds>(limit)));
@@ -395,7 +396,6 @@ QCoro::Task<milliseconds> LibmpvVideoController::seekTo(milliseconds target)
     if (target.count() < 0)
         throw VideoArgumentError(QStringLiteral("target"), QStringLiteral("must not be negative"));
 
-    QPointer<LibmpvVideoController> self(this);
     const double targetSeconds = double(target.count()) / 1000.0;
     const milliseconds limit = m_options.seekLimit;
     double arrivedAt = 0.0;
@@ -413,13 +413,7 @@ QCoro::Task<milliseconds> LibmpvVideoController::seekTo(milliseconds target)
     command({MpvName::kSeek, seconds.constData(), MpvName::kSeekAbsoluteExact});
     commandSent = true;
 
-    m_waits.append(&wait);
-    const auto outcome = co_await wait.wait();
-    if (self)
-        m_waits.removeOne(&wait);
-    if (!self || outcome == ConditionWait::Outcome::aborted)
-        throwDisposed();
-    if (outcome == ConditionWait::Outcome::timedOut) {
+    if (co_await awaitTracked(wait)) {
         throw VideoTimeoutError(QStringLiteral("Video did not reach %1 within %2.")
                                     .arg(formatVideoDuration(duration_cast<microseconds>(target)),
                                          formatVideoDuration(duration_cast<microseconds>(limit))));

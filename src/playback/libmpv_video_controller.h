@@ -75,6 +75,8 @@ private:
     void applyVolume(double base, bool extra);
     QCoro::Task<> waitForDuration();
     QCoro::Task<> waitForRenderContext();
+    // Waits with the wait listed for dispose(); true when it timed out.
+    QCoro::Task<bool> awaitTracked(ConditionWait &wait);
 
     void command(std::initializer_list<const char *> args);
     void setProperty(const char *name, const QString &value);
