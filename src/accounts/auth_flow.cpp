@@ -147,18 +147,8 @@ QCoro::Task<> AuthFlow::onSignInRequested(SignInRequested event)
 
 QCoro::Task<> AuthFlow::onSignOutRequested()
 {
-    QPointer<AuthFlow> self(this);
-    const std::shared_ptr<AuthService> service = m_service;
     emitState(::AuthLoading{});
-    stopGuard();
-    try {
-        co_await service->signOut(true);
-    } catch (const std::exception &e) {
-        // The student asked to leave: show the login page even if a local store failed.
-        qCWarning(lcAccounts).noquote() << QStringLiteral("AuthFlow: sign-out failed: ") + errorText(e);
-    }
-    if (self)
-        emitState(::Unauthenticated{QStringLiteral("Đã đăng xuất")});
+    co_await signOutTo(true, ::Unauthenticated{QStringLiteral("Đã đăng xuất")});
 }
 
 void AuthFlow::onKickDetected(const KickDetected &event)
@@ -169,14 +159,20 @@ void AuthFlow::onKickDetected(const KickDetected &event)
 
 QCoro::Task<> AuthFlow::onKickAcknowledged()
 {
+    co_await signOutTo(false, ::Unauthenticated{});
+}
+
+QCoro::Task<> AuthFlow::signOutTo(bool forgetCredentials, ::Unauthenticated next)
+{
     QPointer<AuthFlow> self(this);
     const std::shared_ptr<AuthService> service = m_service;
     stopGuard();
     try {
-        co_await service->signOut(false);
+        co_await service->signOut(forgetCredentials);
     } catch (const std::exception &e) {
+        // The student is leaving (or was sent away): show the login page even if a local store failed.
         qCWarning(lcAccounts).noquote() << QStringLiteral("AuthFlow: sign-out failed: ") + errorText(e);
     }
     if (self)
-        emitState(::Unauthenticated{});
+        emitState(std::move(next));
 }

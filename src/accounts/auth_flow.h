@@ -65,6 +65,8 @@ private:
     QCoro::Task<> onSignOutRequested();
     void onKickDetected(const KickDetected &event);
     QCoro::Task<> onKickAcknowledged();
+    // Stops the guard, signs out (a failing local store is only logged) and shows `next`.
+    QCoro::Task<> signOutTo(bool forgetCredentials, ::Unauthenticated next);
 
     std::shared_ptr<AuthService> m_service;
     std::shared_ptr<SessionGuard> m_guard;
