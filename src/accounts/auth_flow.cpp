@@ -112,8 +112,13 @@ QCoro::Task<> AuthFlow::onAppStarted()
     } catch (const std::exception &e) {
         next = ::Unauthenticated{errorText(e)};
     }
-    if (!self)
-        co_return;
+    if (self)
+        settle(std::move(next));
+}
+
+// The outcome of a restore or sign-in: the guard runs exactly while signed in.
+void AuthFlow::settle(AuthState next)
+{
     if (auto signedIn = std::get_if<::Authenticated>(&next))
         startGuard(signedIn->session);
     else
@@ -136,13 +141,8 @@ QCoro::Task<> AuthFlow::onSignInRequested(SignInRequested event)
     } catch (const std::exception &e) {
         next = ::Unauthenticated{QStringLiteral("Đăng nhập thất bại: ") + errorText(e)};
     }
-    if (!self)
-        co_return;
-    if (auto signedIn = std::get_if<::Authenticated>(&next))
-        startGuard(signedIn->session);
-    else
-        stopGuard();
-    emitState(std::move(next));
+    if (self)
+        settle(std::move(next));
 }
 
 QCoro::Task<> AuthFlow::onSignOutRequested()

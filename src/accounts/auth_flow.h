@@ -59,6 +59,7 @@ private:
     void emitState(AuthState state);
     void startGuard(const UserSession &session);
     void stopGuard();
+    void settle(AuthState next);
 
     QCoro::Task<> onAppStarted();
     QCoro::Task<> onSignInRequested(SignInRequested event);
