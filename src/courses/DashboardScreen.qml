@@ -292,6 +292,10 @@ FocusScope {
                             course: modelData
                             width: grid.cardWidth
                             height: 390
+                            // Cards scrolled out of sight leave the scene graph: with hundreds of
+                            // courses, drawing only the visible rows keeps scrolling smooth.
+                            readonly property real topInList: content.y + grid.y + y
+                            visible: topInList + height >= list.contentY && topInList <= list.contentY + list.height
                             onClicked: Router.push("/course-detail",
                                                    { session: page.session, course: modelData, target: null })
                         }
