@@ -4,8 +4,9 @@
 // dropped at 50 fps) and the render time per frame (beforeRendering to afterRendering).
 // Covers are empty, so cards show the placeholder and nothing touches the network.
 // Usage: zxr-bench-dashboard [SECONDS_EACH_WAY]
+#include "app/app_modules.h"
 #include "app/configure_services.h"
-#include "app/qml_types.h"
+#include "core/module_page.h"
 #include "courses/course_list_controller.h"
 
 #include <QCoroTask>
@@ -91,13 +92,13 @@ int main(int argc, char **argv)
     } catch (const std::exception &error) {
         std::fprintf(stderr, "configureServices failed: %s\n", error.what());
     }
-    registerQmlTypes();
+    registerAppModules();
 
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1280, 800);
-    view.setSource(QUrl(QStringLiteral("qrc:/ZxrStudy/DashboardScreen.qml")));
+    view.setSource(ModulePage{QStringLiteral("ZxrStudy.Courses"), QStringLiteral("DashboardScreen")}.url());
     if (view.status() != QQuickView::Ready || !view.rootObject()) {
         for (const QQmlError &error : view.errors())
             std::fprintf(stderr, "%s\n", qPrintable(error.toString()));

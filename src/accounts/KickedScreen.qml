@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // Says that the account was signed in on another device; "Logout" acknowledges it.
 Rectangle {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Core
+import ZxrStudy.Appearance
 
 // The sign-in form. A fresh page per unauthenticated state: it asks its controller for the
 // remembered credentials once, checks the fields through the controller and hands the sign-in

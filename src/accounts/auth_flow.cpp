@@ -6,6 +6,8 @@
 #include "session_guard.h"
 
 #include "core/app_error.h"
+#include "core/qml_instance.h"
+#include "core/service_registry.h"
 
 #include <QPointer>
 
@@ -28,6 +30,11 @@ AuthFlow::AuthFlow(std::shared_ptr<AuthService> service, std::shared_ptr<Session
 AuthFlow::~AuthFlow()
 {
     close();
+}
+
+AuthFlow *AuthFlow::create(QQmlEngine *, QJSEngine *)
+{
+    return qmlInstance(*ServiceRegistry::instance().get<AuthFlow>());
 }
 
 void AuthFlow::close()

@@ -6,8 +6,12 @@
 #include <QVariantMap>
 
 #include <QCoroTask>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
+
+class QJSEngine;
+class QQmlEngine;
 
 class AuthService;
 class SessionGuard;
@@ -19,6 +23,8 @@ class SessionGuard;
 class AuthFlow : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap session READ session NOTIFY stateChanged)
@@ -29,6 +35,8 @@ public:
 
     AuthFlow(std::shared_ptr<AuthService> service, std::shared_ptr<SessionGuard> guard, QObject *parent = nullptr);
     ~AuthFlow() override;
+    // QML's singleton "AuthFlow" is the registry's instance; QML does not own it.
+    static AuthFlow *create(QQmlEngine *, QJSEngine *);
 
     void add(AuthEvent event);
     const AuthState &state() const { return m_state; }

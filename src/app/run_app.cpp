@@ -1,7 +1,7 @@
 #include "run_app.h"
 
+#include "app_modules.h"
 #include "configure_services.h"
-#include "qml_types.h"
 #include "scene_graph_choice.h"
 
 #include "build_config.h"
@@ -9,6 +9,7 @@
 #include "core/app_config.h"
 #include "core/app_error.h"
 #include "core/developer_log.h"
+#include "core/module_page.h"
 #include "core/service_registry.h"
 #include "playback/adaptive_video_backend_kind.h"
 #include "playback/libmpv_backend.h"
@@ -62,9 +63,9 @@ QCoro::Task<> startUp(QQmlApplicationEngine *engine, QElapsedTimer clock)
         // step 4: the service registry, waiting for the preference store and the cookie jar
         co_await configureServices();
         // step 5: the application
-        registerQmlTypes();
+        registerAppModules();
         engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->load(QUrl(QStringLiteral("qrc:/ZxrStudy/AppShell.qml")));
+        engine->load(ModulePage{QStringLiteral("ZxrStudy"), QStringLiteral("AppShell")}.url());
         if (engine->rootObjects().isEmpty())
             throw AppError(QStringLiteral("AppShell could not be loaded"));
         if (auto window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst()))

@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // The title bar's appearance button: its icon shows the current mode, pressing switches to the
 // opposite of the brightness in effect (never to automatic).

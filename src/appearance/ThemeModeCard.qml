@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // The profile page's appearance card: the current mode with its description, and the segmented
 // choice automatic / light / dark.

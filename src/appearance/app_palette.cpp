@@ -1,5 +1,10 @@
 #include "app_palette.h"
 
+#include "appearance_root.h"
+#include "controls/password_field_accessible.h"
+
+#include "core/qml_instance.h"
+
 #include <QMetaProperty>
 
 AppPalette::AppPalette(bool dark, QObject *parent)
@@ -57,4 +62,11 @@ void AppPalette::step(double t)
 {
     m_current = t >= 1.0 ? m_to : lerpPalette(m_from, m_to, t);
     emit changed();
+}
+
+AppPalette *AppPalette::create(QQmlEngine *, QJSEngine *)
+{
+    // Every page asks for AppPalette first thing, so Qt Quick is loaded by then.
+    installPasswordFieldAccessibility();
+    return qmlInstance(rootAppPalette());
 }

@@ -4,6 +4,10 @@
 
 #include <QObject>
 #include <QVariantAnimation>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
 
 // The colours pages draw with (`AppPalette.<role>` in QML, never literal colours). Follows the
 // brightness in effect; a change animates every role linearly over the theme animation
@@ -11,6 +15,8 @@
 class AppPalette : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
     Q_PROPERTY(int animationMs READ animationMs WRITE setAnimationMs NOTIFY animationMsChanged)
     Q_PROPERTY(QColor primary READ primary NOTIFY changed)
@@ -56,6 +62,8 @@ public:
     static constexpr int kThemeAnimationMs = 200;
 
     explicit AppPalette(bool dark = false, QObject *parent = nullptr);
+    // QML's singleton "AppPalette" is the run's root palette (rootAppPalette()).
+    static AppPalette *create(QQmlEngine *, QJSEngine *);
 
     bool dark() const { return m_dark; }
     void setDark(bool dark);

@@ -1,8 +1,11 @@
 #include "theme_controller.h"
 
+#include "appearance_root.h"
 #include "apply_theme_choice.h"
 #include "system_color_scheme.h"
 #include "theme_preference_store.h"
+
+#include "core/qml_instance.h"
 
 ThemeController::ThemeController(std::shared_ptr<ThemePreferenceStore> store, SystemColorScheme *system,
                                  QObject *parent)
@@ -119,4 +122,9 @@ void ThemeController::publish(ThemeModeState state)
     }
     if (before.mode != m_state.mode)
         emit toggleTooltipChanged();
+}
+
+ThemeController *ThemeController::create(QQmlEngine *, QJSEngine *)
+{
+    return qmlInstance(rootThemeController());
 }

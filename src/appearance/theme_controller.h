@@ -4,8 +4,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
+
+class QJSEngine;
+class QQmlEngine;
 
 class SystemColorScheme;
 class ThemePreferenceStore;
@@ -17,6 +21,8 @@ class ThemePreferenceStore;
 class ThemeController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(Mode mode READ mode NOTIFY modeChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
@@ -33,6 +39,8 @@ public:
 
     ThemeController(std::shared_ptr<ThemePreferenceStore> store, SystemColorScheme *system,
                     QObject *parent = nullptr);
+    // QML's singleton "ThemeController" is the run's root controller (rootThemeController()).
+    static ThemeController *create(QQmlEngine *, QJSEngine *);
 
     ThemeModeState state() const { return m_state; }
     Mode mode() const { return Mode(m_state.mode); }

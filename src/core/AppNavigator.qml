@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Core
 
 // The one navigator: its first page is the home page, every other page is pushed by Router
 // and built from the page's RouteScope (pages declare `property RouteScope route`).

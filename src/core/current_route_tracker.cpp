@@ -1,11 +1,18 @@
 #include "current_route_tracker.h"
 
+#include "qml_instance.h"
+
 CurrentRouteTracker::CurrentRouteTracker(QObject *parent) : QObject(parent) {}
 
 CurrentRouteTracker &CurrentRouteTracker::instance()
 {
     static auto *tracker = new CurrentRouteTracker;
     return *tracker;
+}
+
+CurrentRouteTracker *CurrentRouteTracker::create(QQmlEngine *, QJSEngine *)
+{
+    return qmlInstance(instance());
 }
 
 void CurrentRouteTracker::didPush(const QString &name)

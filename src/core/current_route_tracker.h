@@ -2,6 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
 
 // The name of the route on top of the navigator ("/" for the home page), kept up to date by the
 // router. The support contact layer asks it whether the player is on top; route-aware pages
@@ -9,11 +13,14 @@
 class CurrentRouteTracker : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY currentRouteChanged)
 
 public:
     explicit CurrentRouteTracker(QObject *parent = nullptr);
     static CurrentRouteTracker &instance();
+    static CurrentRouteTracker *create(QQmlEngine *, QJSEngine *);
 
     QString currentRoute() const { return m_current; }
     Q_INVOKABLE bool isCurrent(const QString &name) const { return m_current == name; }

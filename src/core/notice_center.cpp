@@ -1,5 +1,7 @@
 #include "notice_center.h"
 
+#include "qml_instance.h"
+
 NoticeCenter::NoticeCenter(QObject *parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
@@ -11,6 +13,11 @@ NoticeCenter &NoticeCenter::instance()
 {
     static auto *center = new NoticeCenter; // lives for the run; QML holds it as a singleton
     return *center;
+}
+
+NoticeCenter *NoticeCenter::create(QQmlEngine *, QJSEngine *)
+{
+    return qmlInstance(instance());
 }
 
 void NoticeCenter::setInterval(int ms)

@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
 
 // The transient notice at the bottom of the window. Anything may show a text (QML as
 // `Notice.show(text)`, C++ through instance()); the newest text replaces the one on screen and
@@ -10,6 +14,8 @@
 class NoticeCenter : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Notice)
+    QML_SINGLETON
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(bool active READ active NOTIFY changed)
     Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY intervalChanged)
@@ -19,6 +25,7 @@ public:
 
     explicit NoticeCenter(QObject *parent = nullptr);
     static NoticeCenter &instance();
+    static NoticeCenter *create(QQmlEngine *, QJSEngine *);
 
     QString text() const { return m_text; }
     bool active() const { return m_active; }

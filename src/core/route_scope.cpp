@@ -1,13 +1,8 @@
 #include "route_scope.h"
 
-RouteScope::RouteScope(QString name, QVariantMap args, QString page, QObject *parent)
+RouteScope::RouteScope(QString name, QVariantMap args, ModulePage page, QObject *parent)
     : QObject(parent), m_name(std::move(name)), m_args(std::move(args)), m_page(std::move(page))
 {
-}
-
-QUrl RouteScope::pageUrl() const
-{
-    return QUrl(QStringLiteral("qrc:/ZxrStudy/") + m_page + QStringLiteral(".qml"));
 }
 
 void RouteScope::finish(const QVariant &result)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "module_page.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 // One pushed route: its name and argument (the route's settings), the page to show and the
 // state holders built for that page. The navigator parents it to the page it builds, so the
@@ -12,6 +15,8 @@
 class RouteScope : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by Router.push")
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QVariantMap args READ args CONSTANT)
     Q_PROPERTY(QVariantMap holders READ holders CONSTANT)
@@ -19,13 +24,13 @@ class RouteScope : public QObject
     Q_PROPERTY(QUrl pageUrl READ pageUrl CONSTANT)
 
 public:
-    RouteScope(QString name, QVariantMap args, QString page, QObject *parent = nullptr);
+    RouteScope(QString name, QVariantMap args, ModulePage page, QObject *parent = nullptr);
 
     QString name() const { return m_name; }
     QVariantMap args() const { return m_args; }
     QVariantMap holders() const { return m_holders; }
-    QString page() const { return m_page; }
-    QUrl pageUrl() const;
+    QString page() const { return m_page.page; }
+    QUrl pageUrl() const { return m_page.url(); }
     void setHolders(QVariantMap holders) { m_holders = std::move(holders); }
 
     // Closes the page with a result: the opener's `returned` handler gets it, then the route is
@@ -39,7 +44,7 @@ signals:
 private:
     QString m_name;
     QVariantMap m_args;
-    QString m_page;
+    ModulePage m_page;
     QVariantMap m_holders;
     bool m_finished = false;
 };

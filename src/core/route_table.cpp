@@ -10,9 +10,15 @@ QHash<QString, RouteEntry> &table()
     static QHash<QString, RouteEntry> routes;
     return routes;
 }
+
+ModulePage &notFound()
+{
+    static ModulePage page;
+    return page;
+}
 } // namespace
 
-void RouteTable::add(const QString &name, const QString &page, RouteHolderFactory holders)
+void RouteTable::add(const QString &name, const ModulePage &page, RouteHolderFactory holders)
 {
     if (name == QLatin1String("/") || table().contains(name))
         throw AppError(QStringLiteral("RouteTable: route already defined: ") + name);
@@ -35,4 +41,14 @@ QStringList RouteTable::names()
 void RouteTable::clear()
 {
     table().clear();
+}
+
+void RouteTable::setNotFoundPage(const ModulePage &page)
+{
+    notFound() = page;
+}
+
+ModulePage RouteTable::notFoundPage()
+{
+    return notFound();
 }

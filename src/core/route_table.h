@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module_page.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -14,22 +16,23 @@ using RouteHolderFactory = std::function<QVariantMap(const QVariantMap &args, QO
 
 struct RouteEntry {
     QString name;
-    QString page; // base name of the page's QML file in the module, e.g. "CourseDetailScreen"
+    ModulePage page;
     RouteHolderFactory holders;
 };
 
-// The named routes of the navigator. Each subsystem adds its own with one line:
-//   RouteTable::add("/course-detail", "CourseDetailScreen", holderFactory);
-// Names match exactly; "/" is the home page and is never listed.
+// The named routes of the navigator. Each subsystem adds its own, beside its services:
+//   RouteTable::add("/course-detail", {"ZxrStudy.Courses", "CourseDetailScreen"}, holderFactory);
+// Names match exactly; "/" is the home page and is never listed. An unlisted name shows the
+// not-found page, which the app sets.
 class RouteTable
 {
 public:
-    static constexpr const char *kNotFoundPage = "RouteNotFoundScreen";
-
     // A name added twice is a programming error (AppError).
-    static void add(const QString &name, const QString &page, RouteHolderFactory holders = {});
+    static void add(const QString &name, const ModulePage &page, RouteHolderFactory holders = {});
     static std::optional<RouteEntry> find(const QString &name);
     static QStringList names();
+    static void setNotFoundPage(const ModulePage &page);
+    static ModulePage notFoundPage();
     // Tests start from an empty table.
     static void clear();
 };

@@ -3,8 +3,8 @@
 #include "app_error.h"
 #include "current_route_tracker.h"
 #include "route_table.h"
+#include "qml_instance.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
@@ -18,10 +18,15 @@ Router &Router::instance()
     return *router;
 }
 
+Router *Router::create(QQmlEngine *, QJSEngine *)
+{
+    return qmlInstance(instance());
+}
+
 RouteScope *Router::push(const QString &name, const QVariantMap &args)
 {
     const auto entry = RouteTable::find(name);
-    const QString page = entry ? entry->page : QString::fromLatin1(RouteTable::kNotFoundPage);
+    const ModulePage page = entry ? entry->page : RouteTable::notFoundPage();
     // Owned by the router until the navigator hands it to the page it builds.
     auto *scope = new RouteScope(name, args, page, this);
     QQmlEngine::setObjectOwnership(scope, QQmlEngine::CppOwnership);
@@ -86,14 +91,14 @@ void Router::popToHome()
     emit depthChanged();
 }
 
-bool Router::hasPage(const QString &page) const
+bool Router::hasPage(const QString &module, const QString &page) const
 {
-    return QFile::exists(QStringLiteral(":/ZxrStudy/") + page + QStringLiteral(".qml"));
+    return ModulePage{module, page}.exists();
 }
 
-QUrl Router::pageUrl(const QString &page) const
+QUrl Router::pageUrl(const QString &module, const QString &page) const
 {
-    return QUrl(QStringLiteral("qrc:/ZxrStudy/") + page + QStringLiteral(".qml"));
+    return ModulePage{module, page}.url();
 }
 
 QString Router::topName() const

@@ -6,22 +6,30 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
 
 class CurrentRouteTracker;
 
 // Opens pages by route name. push() looks the name up in the RouteTable (an unknown name gives
-// RouteNotFoundScreen), builds the page's state holders into a RouteScope and asks the
+// the not-found page), builds the page's state holders into a RouteScope and asks the
 // navigator (AppShell's StackView) to show the page; the navigator reports the page it built
 // with attach(), after which the scope lives and dies with that page. The home page "/" is
 // never pushed and never popped.
 class Router : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
 
 public:
     explicit Router(CurrentRouteTracker &tracker, QObject *parent = nullptr);
     static Router &instance();
+    // QML's singleton "Router" is this instance; QML does not own it.
+    static Router *create(QQmlEngine *, QJSEngine *);
 
     // The new route's scope (QML may connect to its `returned` signal), or null when the
     // route's holders could not be built.
@@ -33,8 +41,9 @@ public:
     Q_INVOKABLE void attach(RouteScope *scope, QObject *page);
     Q_INVOKABLE void discard(RouteScope *scope);
 
-    Q_INVOKABLE bool hasPage(const QString &page) const;
-    Q_INVOKABLE QUrl pageUrl(const QString &page) const;
+    // A page of a module that may not be built yet (QML asks before loading it).
+    Q_INVOKABLE bool hasPage(const QString &module, const QString &page) const;
+    Q_INVOKABLE QUrl pageUrl(const QString &module, const QString &page) const;
 
     // Routes above the home page.
     int depth() const { return int(m_stack.size()); }

@@ -1,5 +1,6 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
+import ZxrStudy.Courses
 
 // One chapter of the course page: "Chương n:" and its name, unfolding into lesson rows.
 AppCard {

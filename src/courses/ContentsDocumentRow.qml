@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // A dense document row of the contents panel ("Tài liệu k: name").
 Item {

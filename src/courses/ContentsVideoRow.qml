@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // A dense video row of the contents panel. The current video is marked and does nothing on tap.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Core
+import ZxrStudy.Appearance
 
 // Title bar of the course pages: back, a title on up to `titleLines` lines, actions on the right,
 // and the 3-pixel primary line along the bottom.

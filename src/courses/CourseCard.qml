@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Appearance
+import ZxrStudy.Courses
 
 // One owned course: cover (or placeholder), progress badge, name, teacher, counts and hours.
 // The whole card is one tap target.

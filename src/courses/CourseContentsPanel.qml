@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Core
+import ZxrStudy.Appearance
+import ZxrStudy.Courses
 
 // The player's table of contents: a filter field and the course's chapters with their lessons,
 // videos and documents. The current video is marked; choosing another calls `select`.

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Core
+import ZxrStudy.Appearance
+import ZxrStudy.Accounts
+import ZxrStudy.Courses
 
 // One course: header card and its chapters, each unfolding into lesson rows. A content address
 // given by the route (or by the find dialog) is brought into view and marked.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // A round icon button with one of the course symbols; its tooltip is also its accessible name.
 Basic.Button {

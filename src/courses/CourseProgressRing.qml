@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // A determinate progress ring: `value` 0..1 of the circle in the highlight colour over the
 // outline track.

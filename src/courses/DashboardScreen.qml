@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Core
+import ZxrStudy.Appearance
+import ZxrStudy.Accounts
+import ZxrStudy.Courses
 
 // Home page of a signed-in student: greeting, owned courses as cards, pull to refresh.
 FocusScope {
@@ -306,7 +309,7 @@ FocusScope {
                     id: footer
                     objectName: "course_list_version_footer"
                     width: content.width
-                    source: Router.hasPage("VersionFooter") ? Router.pageUrl("VersionFooter") : ""
+                    source: Router.hasPage("ZxrStudy.Updates", "VersionFooter") ? Router.pageUrl("ZxrStudy.Updates", "VersionFooter") : ""
                 }
             }
         }

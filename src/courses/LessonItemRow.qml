@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // A video or document row of the lesson page: a card with a leading symbol (or a busy ring) and
 // a title; tinted when it is the page's focus item.

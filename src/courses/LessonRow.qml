@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // One lesson inside a chapter tile: symbol, title, summary ("2 video · 1 tài liệu · 12:30"), chevron.
 Item {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Core
+import ZxrStudy.Appearance
+import ZxrStudy.Courses
 
 // One lesson: its videos (each starts the player) and its documents (opened in the browser).
 FocusScope {

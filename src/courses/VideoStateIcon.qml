@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // The student's mark on a video: 1 in progress (filled pause, warning colour), 2 done (check),
 // anything else not started (outlined play).

@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // Why the video cannot play, with the one thing the student can do about it.
 Column {

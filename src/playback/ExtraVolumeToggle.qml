@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Appearance
+import ZxrStudy.Playback
 
 // Switches extra volume (amplification above 100 %) on and off; the first switch-on of each
 // student asks through the warning dialog.

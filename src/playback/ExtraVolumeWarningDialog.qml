@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Templates as T
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // Asked before extra volume is switched on for the first time; only its buttons close it.
 Basic.Popup {

@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // One banner in its style (pill, glass or pin), compact in a window and larger in full screen.
 // Fades in over 280 ms when it appears and out over 280 ms when it leaves.

@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Playback
 
 // The banners of the current stream over the video picture, placed inside its 16:9 rectangle.
 Item {

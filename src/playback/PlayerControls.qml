@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Appearance
+import ZxrStudy.Playback
 
 // The control layer over the video: -10 s, play/pause and +10 s in the centre; along the bottom
 // the time, volume, extra volume, speed and full-screen controls above the progress slider.

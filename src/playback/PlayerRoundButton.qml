@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // A round button of the player's controls: an icon on a translucent disc; the tooltip is also
 // the accessible name.

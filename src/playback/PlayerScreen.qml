@@ -1,7 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Window
-import ZxrStudy
+import ZxrStudy.Core
+import ZxrStudy.Appearance
+import ZxrStudy.Accounts
+import ZxrStudy.Courses
+import ZxrStudy.Playback
 
 // The page behind "/player". The route made the player logic (already loading the video) and the
 // course contents; the session drives the controller from the logic's states and the screen model

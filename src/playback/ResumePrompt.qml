@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Templates as T
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // Offers to continue where the student stopped; neither a click outside nor Escape closes it.
 Basic.Popup {

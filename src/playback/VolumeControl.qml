@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Appearance
+import ZxrStudy.Playback
 
 // The volume button with its slider: hovering opens it, pressing the button pins it open, and
 // a drag keeps it open until released; the volume is applied on release.

@@ -45,37 +45,42 @@ private slots:
     void init()
     {
         RouteTable::clear();
-        RouteTable::add(QStringLiteral("/player"), QStringLiteral("PlayerScreen"),
+        RouteTable::add(QStringLiteral("/player"), {QStringLiteral("ZxrStudy.Playback"), QStringLiteral("PlayerScreen")},
                         [](const QVariantMap &args, QObject *scope) {
                             auto *logic = new Holder(scope);
                             logic->loaded = args; // "immediately told to load"
                             return QVariantMap{{QStringLiteral("logic"), QVariant::fromValue<QObject *>(logic)}};
                         });
-        RouteTable::add(QStringLiteral("/lesson-videos"), QStringLiteral("LessonVideosScreen"));
+        RouteTable::add(QStringLiteral("/lesson-videos"), {QStringLiteral("ZxrStudy.Courses"), QStringLiteral("LessonVideosScreen")});
+        RouteTable::setNotFoundPage({QStringLiteral("ZxrStudy"), QStringLiteral("RouteNotFoundScreen")});
     }
 
     void namesResolveToTheirPageOrNotFound_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("page");
-        QTest::newRow("listed") << "/lesson-videos" << "LessonVideosScreen";
-        QTest::newRow("unlisted") << "/nowhere" << "RouteNotFoundScreen";
-        QTest::newRow("case differs") << "/Lesson-Videos" << "RouteNotFoundScreen";
-        QTest::newRow("home is never pushed") << "/" << "RouteNotFoundScreen";
-        QTest::newRow("reset page not built yet") << "/forget-password" << "RouteNotFoundScreen";
+        QTest::addColumn<QUrl>("url");
+        const QUrl notFound(QStringLiteral("qrc:/ZxrStudy/RouteNotFoundScreen.qml"));
+        QTest::newRow("listed") << "/lesson-videos" << "LessonVideosScreen"
+                                << QUrl(QStringLiteral("qrc:/ZxrStudy/Courses/LessonVideosScreen.qml"));
+        QTest::newRow("unlisted") << "/nowhere" << "RouteNotFoundScreen" << notFound;
+        QTest::newRow("case differs") << "/Lesson-Videos" << "RouteNotFoundScreen" << notFound;
+        QTest::newRow("home is never pushed") << "/" << "RouteNotFoundScreen" << notFound;
+        QTest::newRow("reset page not built yet") << "/forget-password" << "RouteNotFoundScreen" << notFound;
     }
 
     void namesResolveToTheirPageOrNotFound()
     {
         QFETCH(QString, name);
         QFETCH(QString, page);
+        QFETCH(QUrl, url);
         CurrentRouteTracker tracker;
         Router router(tracker);
         FakeNavigator navigator(router);
         RouteScope *scope = router.push(name, {{QStringLiteral("x"), 1}});
         QVERIFY(scope);
         QCOMPARE(scope->page(), page);
-        QCOMPARE(scope->pageUrl(), QUrl(QStringLiteral("qrc:/ZxrStudy/") + page + QStringLiteral(".qml")));
+        QCOMPARE(scope->pageUrl(), url);
         QCOMPARE(scope->name(), name); // the route keeps its name as its settings
         QCOMPARE(tracker.currentRoute(), name);
     }
@@ -149,7 +154,7 @@ private slots:
 
     void failingHolderFactoryOpensNothing()
     {
-        RouteTable::add(QStringLiteral("/broken"), QStringLiteral("BrokenScreen"),
+        RouteTable::add(QStringLiteral("/broken"), {QStringLiteral("ZxrStudy"), QStringLiteral("BrokenScreen")},
                         [](const QVariantMap &, QObject *) -> QVariantMap { throw AppError(QStringLiteral("no service")); });
         CurrentRouteTracker tracker;
         Router router(tracker);
@@ -162,8 +167,8 @@ private slots:
 
     void aRouteIsAddedOnce()
     {
-        QVERIFY_THROWS_EXCEPTION(AppError, RouteTable::add(QStringLiteral("/player"), QStringLiteral("Other")));
-        QVERIFY_THROWS_EXCEPTION(AppError, RouteTable::add(QStringLiteral("/"), QStringLiteral("Home")));
+        QVERIFY_THROWS_EXCEPTION(AppError, RouteTable::add(QStringLiteral("/player"), {QStringLiteral("ZxrStudy"), QStringLiteral("Other")}));
+        QVERIFY_THROWS_EXCEPTION(AppError, RouteTable::add(QStringLiteral("/"), {QStringLiteral("ZxrStudy"), QStringLiteral("Home")}));
     }
 };
 

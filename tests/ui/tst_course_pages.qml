@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import ZxrStudy
+import ZxrStudy.Courses
 
 // Course pages drawn from answers the fake catalogue also gives: card values, lesson summaries,
 // a lesson target opening its chapter, and the contents panel's filter.

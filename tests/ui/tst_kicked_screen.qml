@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import ZxrStudy
+import ZxrStudy.Accounts
 
 Item {
     id: root

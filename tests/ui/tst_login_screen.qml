@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import ZxrStudy
+import ZxrStudy.Core
+import ZxrStudy.Accounts
 
 Item {
     id: root

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import ZxrStudy
+import ZxrStudy.Core
 
 Item {
     id: root

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import ZxrStudy
+import ZxrStudy.Core
+import ZxrStudy.Playback
 
 // The player page's layout by window width and full screen, and the controls' extra-volume
 // warning. Nothing answers at the build's service address, so the page ends on its failure panel;

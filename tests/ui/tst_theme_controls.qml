@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import ZxrStudy
+import ZxrStudy.Core
+import ZxrStudy.Appearance
 
 Item {
     id: root

@@ -1,5 +1,5 @@
+#include "app/app_modules.h"
 #include "app/configure_services.h"
-#include "app/qml_types.h"
 
 #include <QCoroTask>
 #include <QDebug>
@@ -24,7 +24,7 @@ public slots:
                 qWarning() << "configureServices failed:" << error.what();
             }
         }
-        registerQmlTypes();
+        registerAppModules();
         engine->addImportPath(QStringLiteral("qrc:/"));
     }
 };

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // An outlined text field (corners of 4, surface fill) with a floating label, an optional
 // leading icon and trailing control, and its error message underneath.

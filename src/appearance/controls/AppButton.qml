@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // The filled button: primary background, onPrimary text, at least 44 high, corners of 4.
 // While `busy` it shows a small progress circle instead of its text.

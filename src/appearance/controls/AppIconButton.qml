@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // A round icon button whose tooltip is also its accessible name.
 Basic.Button {

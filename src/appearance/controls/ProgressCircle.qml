@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // An indeterminate progress circle in the highlight colour (stroke and size per use).
 Item {

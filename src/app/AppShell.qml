@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Core
+import ZxrStudy.Appearance
+import ZxrStudy.Accounts
 
 // The top-level page host: the window, the themed background, the navigator whose first page is
 // AuthSwitch, and the notice bar. Pages pushed by name come from Router.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // A check box in the primary colour with its label in onSurface.
 Basic.CheckBox {

@@ -1,9 +1,10 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Accounts
+import ZxrStudy.Courses
 
 // The navigator's home page: follows the authentication state. Splash while it is initial or
 // loading, a fresh login page for each unauthenticated state, the kicked page, and when signed in
-// the dashboard (or a greeting while the dashboard is not part of the module).
+// the dashboard.
 Item {
     id: home
     objectName: "auth_switch"
@@ -12,7 +13,6 @@ Item {
     readonly property string pageKind: kind === AuthFlow.Authenticated ? "home"
                                      : kind === AuthFlow.SessionKicked ? "kicked"
                                      : kind === AuthFlow.Unauthenticated ? "login" : "splash"
-    readonly property bool hasDashboard: Router.hasPage("DashboardScreen")
 
     Loader {
         id: content
@@ -47,20 +47,10 @@ Item {
 
     Component {
         id: signedIn
-        Loader {
-            id: dashboardLoader
-            Component.onCompleted: {
-                const props = { session: AuthFlow.session };
-                if (home.hasDashboard)
-                    setSource(Router.pageUrl("DashboardScreen"), props);
-                else
-                    setSource(Router.pageUrl("GreetingScreen"), props);
-            }
-            Connections {
-                target: dashboardLoader.item
-                ignoreUnknownSignals: true
-                function onSignOutRequested() { AuthFlow.signOut() }
-            }
+        DashboardScreen {
+            // The session as it was when the dashboard opened; a new sign-in builds a new one.
+            session: AuthFlow.session
+            onSignOutRequested: AuthFlow.signOut()
         }
     }
 }

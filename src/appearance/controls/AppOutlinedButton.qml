@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // The outlined button: surface background, onSurface text, an outline border, at least 44 high.
 Basic.Button {

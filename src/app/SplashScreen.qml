@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // Shown by the home page while the session is being restored or a sign-in runs.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Core
+import ZxrStudy.Appearance
 
 // The floating notice at the bottom of the window (snack bar): inverse-surface background,
 // inverse text, shown while Notice is active.

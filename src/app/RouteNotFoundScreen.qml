@@ -1,5 +1,6 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Core
+import ZxrStudy.Appearance
 
 // The page for a route name that no subsystem has added.
 Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // The text button: text in the secondary colour, a light overlay on hover and press.
 Basic.Button {

@@ -1,5 +1,5 @@
 import QtQuick
-import ZxrStudy
+import ZxrStudy.Appearance
 
 // A card: surface colour, corners of 2, a low shadow (elevation 1) drawn without shaders so it
 // looks the same on the software scene graph.

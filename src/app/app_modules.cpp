@@ -1,0 +1,16 @@
+#include "app_modules.h"
+
+#include "core/route_table.h"
+#include "courses/course_routes.h"
+#include "playback/playback_routes.h"
+
+void registerAppModules()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RouteTable::setNotFoundPage({QStringLiteral("ZxrStudy"), QStringLiteral("RouteNotFoundScreen")});
+    registerCourseRoutes();
+    registerPlaybackRoutes();
+}

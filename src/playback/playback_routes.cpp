@@ -1,0 +1,27 @@
+#include "playback_routes.h"
+
+#include "player_args.h"
+#include "player_logic.h"
+#include "player_repository.h"
+
+#include "core/route_table.h"
+#include "core/service_registry.h"
+#include "courses/course_content_controller.h"
+#include "courses/course_service.h"
+
+void registerPlaybackRoutes()
+{
+    // The player's state holder is told to load the video at once; the table of contents gets
+    // the course's contents.
+    RouteTable::add(QStringLiteral("/player"), {QStringLiteral("ZxrStudy.Playback"), QStringLiteral("PlayerScreen")},
+                    [](const QVariantMap &args, QObject *scope) {
+                        auto &services = ServiceRegistry::instance();
+                        const PlayerArgs player = PlayerArgs::fromVariantMap(args);
+                        auto *logic = new PlayerLogic(services.get<PlayerRepository>(), scope);
+                        logic->loadVideo(player.userId, player.courseId, player.videoId, player.title);
+                        auto *content = new CourseContentController(services.get<CourseService>(), scope);
+                        content->loadCourseContent(player.courseId, player.userId);
+                        return QVariantMap{{QStringLiteral("logic"), QVariant::fromValue<QObject *>(logic)},
+                                           {QStringLiteral("content"), QVariant::fromValue<QObject *>(content)}};
+                    });
+}
