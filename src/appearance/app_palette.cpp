@@ -64,7 +64,7 @@ void AppPalette::step(double t)
     emit changed();
 }
 
-AppPalette *AppPalette::create(QQmlEngine *, QJSEngine *)
+AppPalette *AppPaletteForeign::create(QQmlEngine *, QJSEngine *)
 {
     // Every page asks for AppPalette first thing, so Qt Quick is loaded by then.
     installPasswordFieldAccessibility();

@@ -4,7 +4,7 @@
 
 #include <QObject>
 #include <QVariantAnimation>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 class QJSEngine;
 class QQmlEngine;
@@ -15,8 +15,6 @@ class QQmlEngine;
 class AppPalette : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
     Q_PROPERTY(int animationMs READ animationMs WRITE setAnimationMs NOTIFY animationMsChanged)
     Q_PROPERTY(QColor primary READ primary NOTIFY changed)
@@ -62,8 +60,6 @@ public:
     static constexpr int kThemeAnimationMs = 200;
 
     explicit AppPalette(bool dark = false, QObject *parent = nullptr);
-    // QML's singleton "AppPalette" is the run's root palette (rootAppPalette()).
-    static AppPalette *create(QQmlEngine *, QJSEngine *);
 
     bool dark() const { return m_dark; }
     void setDark(bool dark);
@@ -128,4 +124,17 @@ private:
     ThemePalette m_to;
     ThemePalette m_current;
     QVariantAnimation m_animation;
+};
+
+// QML's singleton "AppPalette" is the run's root palette (rootAppPalette()). Declared through this
+// wrapper because Qt 6.4 would construct a fresh AppPalette for QML, the class being
+// default-constructible.
+struct AppPaletteForeign {
+    Q_GADGET
+    QML_FOREIGN(AppPalette)
+    QML_NAMED_ELEMENT(AppPalette)
+    QML_SINGLETON
+
+public:
+    static AppPalette *create(QQmlEngine *, QJSEngine *);
 };

@@ -10,9 +10,9 @@ CurrentRouteTracker &CurrentRouteTracker::instance()
     return *tracker;
 }
 
-CurrentRouteTracker *CurrentRouteTracker::create(QQmlEngine *, QJSEngine *)
+CurrentRouteTracker *CurrentRouteTrackerForeign::create(QQmlEngine *, QJSEngine *)
 {
-    return qmlInstance(instance());
+    return qmlInstance(CurrentRouteTracker::instance());
 }
 
 void CurrentRouteTracker::didPush(const QString &name)

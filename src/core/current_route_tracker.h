@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 class QJSEngine;
 class QQmlEngine;
@@ -13,14 +13,11 @@ class QQmlEngine;
 class CurrentRouteTracker : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY currentRouteChanged)
 
 public:
     explicit CurrentRouteTracker(QObject *parent = nullptr);
     static CurrentRouteTracker &instance();
-    static CurrentRouteTracker *create(QQmlEngine *, QJSEngine *);
 
     QString currentRoute() const { return m_current; }
     Q_INVOKABLE bool isCurrent(const QString &name) const { return m_current == name; }
@@ -36,4 +33,17 @@ private:
     void setCurrent(const QString &name);
 
     QString m_current = QStringLiteral("/");
+};
+
+// QML's singleton "CurrentRouteTracker" is the process-wide instance. Declared through this
+// wrapper because Qt 6.4 would construct a fresh CurrentRouteTracker for QML whenever the class
+// itself is default-constructible.
+struct CurrentRouteTrackerForeign {
+    Q_GADGET
+    QML_FOREIGN(CurrentRouteTracker)
+    QML_NAMED_ELEMENT(CurrentRouteTracker)
+    QML_SINGLETON
+
+public:
+    static CurrentRouteTracker *create(QQmlEngine *, QJSEngine *);
 };

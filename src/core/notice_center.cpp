@@ -15,9 +15,9 @@ NoticeCenter &NoticeCenter::instance()
     return *center;
 }
 
-NoticeCenter *NoticeCenter::create(QQmlEngine *, QJSEngine *)
+NoticeCenter *NoticeCenterForeign::create(QQmlEngine *, QJSEngine *)
 {
-    return qmlInstance(instance());
+    return qmlInstance(NoticeCenter::instance());
 }
 
 void NoticeCenter::setInterval(int ms)

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 class QJSEngine;
 class QQmlEngine;
@@ -14,8 +14,6 @@ class QQmlEngine;
 class NoticeCenter : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Notice)
-    QML_SINGLETON
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(bool active READ active NOTIFY changed)
     Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY intervalChanged)
@@ -25,7 +23,6 @@ public:
 
     explicit NoticeCenter(QObject *parent = nullptr);
     static NoticeCenter &instance();
-    static NoticeCenter *create(QQmlEngine *, QJSEngine *);
 
     QString text() const { return m_text; }
     bool active() const { return m_active; }
@@ -44,4 +41,17 @@ private:
     QString m_text;
     bool m_active = false;
     QTimer m_timer;
+};
+
+// QML's singleton "Notice" is the process-wide instance. Declared through this wrapper because
+// Qt 6.4 would construct a fresh NoticeCenter for QML whenever the class itself is
+// default-constructible.
+struct NoticeCenterForeign {
+    Q_GADGET
+    QML_FOREIGN(NoticeCenter)
+    QML_NAMED_ELEMENT(Notice)
+    QML_SINGLETON
+
+public:
+    static NoticeCenter *create(QQmlEngine *, QJSEngine *);
 };
