@@ -139,22 +139,31 @@ int main(int argc, char **argv)
         controller->adoptAnswer(courseListAnswer(300));
         // Let the cards be built and drawn before scrolling.
         QTimer::singleShot(1500, &app, [&] {
-            const double bottom = list->property("contentHeight").toDouble() - list->height();
-            if (controller->kind() != CourseListController::Loaded || bottom <= 0) {
-                std::fprintf(stderr, "course list did not load (kind %d, scroll range %.0f)\n",
-                             int(controller->kind()), bottom);
-                exitCode = 2;
+            // The grid builds only the rows in sight, but its height must count every row:
+            // frame figures over a list that barely moves would measure nothing.
+            const double top = list->property("originY").toDouble() - list->property("topMargin").toDouble();
+            const double range = list->property("contentHeight").toDouble() + list->property("topMargin").toDouble()
+                + list->property("bottomMargin").toDouble() - list->height();
+            const double bottom = top + range;
+            const int columns = list->property("columns").toInt();
+            const int rows = columns > 0 ? (controller->courses()->count() + columns - 1) / columns : 0;
+            const double needed = rows * list->property("cellHeight").toDouble() - list->height();
+            std::printf("scroll_range_px=%.0f rows=%d columns=%d rows_height_px=%.0f each_way_ms=%d\n", range, rows,
+                        columns, needed + list->height(), eachWayMs);
+            if (controller->kind() != CourseListController::Loaded || range <= 0 || range < needed) {
+                std::fprintf(stderr, "the list does not scroll its whole height (kind %d, scroll range %.0f, "
+                             "rows need %.0f): no frame figures\n", int(controller->kind()), range, needed);
+                exitCode = 3;
                 QCoreApplication::quit();
                 return;
             }
-            std::printf("scroll_range_px=%.0f each_way_ms=%d\n", bottom, eachWayMs);
             auto *down = new QPropertyAnimation(list, "contentY", &scroll);
-            down->setStartValue(0.0);
+            down->setStartValue(top);
             down->setEndValue(bottom);
             down->setDuration(eachWayMs);
             auto *up = new QPropertyAnimation(list, "contentY", &scroll);
             up->setStartValue(bottom);
-            up->setEndValue(0.0);
+            up->setEndValue(top);
             up->setDuration(eachWayMs);
             scroll.addAnimation(down);
             scroll.addAnimation(up);

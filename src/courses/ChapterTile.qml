@@ -2,20 +2,26 @@ import QtQuick
 import ZxrStudy.Appearance
 import ZxrStudy.Courses
 
-// One chapter of the course page: "Chương n:" and its name, unfolding into lesson rows.
+// One chapter of the course page: "Chương n:" and its name, unfolding into lesson rows. Whether
+// it is open belongs to the page, since the page's list may rebuild the tile at any time.
 AppCard {
     id: tile
-    objectName: "chapter_tile_" + (chapter.id || "")
+    objectName: "chapter_tile_" + chapterId
 
-    property var chapter: ({})
+    property string chapterId
+    property string numberLine
+    property string title
+    // LessonListModel of the chapter.
+    property var lessons: null
     property var highlightedTarget: null
     property bool expanded: false
-    // lesson id -> its row while the tile is expanded.
-    property var lessonRows: ({})
 
-    signal lessonChosen(var lesson)
+    signal toggled()
+    signal lessonChosen(string lessonId)
 
-    function lessonRow(lessonId) { return lessonRows[lessonId] || null }
+    function lessonRow(lessonId) {
+        return lessons && expanded ? lessonRepeater.itemAt(lessons.rowOf(lessonId)) : null;
+    }
 
     padding: 0
     height: headerArea.height + (expanded ? lessonColumn.height + 8 : 0)
@@ -24,7 +30,7 @@ AppCard {
         objectName: "chapter_tile_tint"
         anchors.fill: parent
         color: AppPalette.alpha(AppPalette.primary, 0.1)
-        visible: CourseTargets.marksChapter(tile.highlightedTarget, tile.chapter.id || "")
+        visible: CourseTargets.marksChapter(tile.highlightedTarget, tile.chapterId)
     }
 
     Item {
@@ -35,7 +41,7 @@ AppCard {
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: tile.expanded = !tile.expanded
+            onClicked: tile.toggled()
         }
 
         Column {
@@ -46,7 +52,7 @@ AppCard {
             spacing: 2
             Text {
                 objectName: "chapter_tile_number"
-                text: tile.chapter.numberLine || ""
+                text: tile.numberLine
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: AppPalette.onSurfaceVariant
@@ -56,15 +62,15 @@ AppCard {
             Text {
                 objectName: "chapter_tile_title"
                 width: parent.width
-                text: tile.chapter.title || ""
+                text: tile.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 18
                 font.weight: Font.Medium
                 color: AppPalette.onSurface
                 Accessible.role: Accessible.Button
-                Accessible.name: (tile.chapter.numberLine || "") + " " + text
-                Accessible.onPressAction: tile.expanded = !tile.expanded
+                Accessible.name: tile.numberLine + " " + text
+                Accessible.onPressAction: tile.toggled()
             }
         }
         CourseIcon {
@@ -82,19 +88,18 @@ AppCard {
         width: parent.width
         visible: tile.expanded
 
+        // A chapter holds a handful of lessons: they are built when the tile opens.
         Repeater {
-            model: tile.expanded ? (tile.chapter.lessons || []) : []
+            id: lessonRepeater
+            model: tile.expanded ? tile.lessons : null
             delegate: LessonRow {
-                required property var modelData
+                required property string lessonId
+                required title
+                required summary
                 width: lessonColumn.width
-                lesson: modelData
-                tinted: CourseTargets.marksLesson(tile.highlightedTarget, tile.chapter.id || "", modelData.id)
-                onClicked: tile.lessonChosen(modelData)
-                Component.onCompleted: tile.lessonRows[modelData.id] = this
-                Component.onDestruction: {
-                    if (tile.lessonRows[modelData.id] === this)
-                        delete tile.lessonRows[modelData.id];
-                }
+                objectName: "lesson_row_" + lessonId
+                tinted: CourseTargets.marksLesson(tile.highlightedTarget, tile.chapterId, lessonId)
+                onClicked: tile.lessonChosen(lessonId)
             }
         }
     }

@@ -4,9 +4,10 @@ import ZxrStudy.Appearance
 // A dense document row of the contents panel ("Tài liệu k: name").
 Item {
     id: row
-    objectName: "contents_document_" + (document.id || "")
+    objectName: "contents_document_" + itemId
 
-    property var document: ({})
+    property string itemId
+    property string title
     property bool dimmed: false
     property bool busy: false
     signal clicked()
@@ -15,7 +16,7 @@ Item {
     opacity: dimmed ? 0.5 : 1
 
     Accessible.role: Accessible.Button
-    Accessible.name: document.rowTitle || ""
+    Accessible.name: title
     Accessible.onPressAction: if (!row.busy) row.clicked()
 
     Rectangle {
@@ -55,7 +56,7 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        text: row.document.rowTitle || ""
+        text: row.title
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         maximumLineCount: 4

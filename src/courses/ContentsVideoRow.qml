@@ -4,16 +4,19 @@ import ZxrStudy.Appearance
 // A dense video row of the contents panel. The current video is marked and does nothing on tap.
 Item {
     id: row
-    objectName: current ? "course_contents_current_row" : "contents_video_" + (video.id || "")
+    objectName: current ? "course_contents_current_row" : "contents_video_" + itemId
 
-    property var video: ({})
+    property string itemId
+    property string title
+    property string duration
+    property int viewState: 0
     property bool current: false
     signal clicked()
 
     height: Math.max(44, texts.height + 12)
 
     Accessible.role: Accessible.Button
-    Accessible.name: video.name || ""
+    Accessible.name: title
     Accessible.onPressAction: if (!row.current) row.clicked()
 
     Rectangle {
@@ -43,7 +46,7 @@ Item {
         VideoStateIcon {
             anchors.fill: parent
             visible: !row.current
-            viewState: row.video.viewState || 0
+            viewState: row.viewState
         }
     }
     Column {
@@ -55,7 +58,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         Text {
             width: parent.width
-            text: row.video.name || ""
+            text: row.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 4
@@ -67,7 +70,7 @@ Item {
         }
         Text {
             visible: text !== ""
-            text: row.video.duration || ""
+            text: row.duration
             textFormat: Text.PlainText
             font.pixelSize: 12
             color: AppPalette.onSurfaceVariant

@@ -4,12 +4,20 @@ import ZxrStudy.Appearance
 import ZxrStudy.Courses
 
 // One owned course: cover (or placeholder), progress badge, name, teacher, counts and hours.
-// The whole card is one tap target.
+// The whole card is one tap target. Its properties are the rows of CourseListModel.
 Basic.AbstractButton {
     id: card
-    objectName: "course_card_" + (course.id || "")
+    objectName: "course_card_" + courseId
 
-    property var course: ({})
+    property string courseId
+    property string name
+    property string upperName
+    property string avatarUrl
+    property string teacherLine
+    property string countLine
+    property string hoursText
+    property string ratioText
+    property real ratioProgress
 
     implicitWidth: 300
     implicitHeight: 210 + 12 + nameText.height + 8 + (teacher.visible ? teacher.height : 0) + 4 + counts.height + 16
@@ -18,7 +26,7 @@ Basic.AbstractButton {
     padding: 0
 
     Accessible.role: Accessible.Button
-    Accessible.name: course.name || ""
+    Accessible.name: card.name
     Accessible.onPressAction: card.clicked()
 
     background: AppCard {
@@ -62,7 +70,7 @@ Basic.AbstractButton {
                 objectName: "course_card_cover"
                 anchors.fill: parent
                 topRadius: 8
-                source: card.course.avatarUrl || ""
+                source: card.avatarUrl
                 visible: status === CoverPicture.Ready
             }
 
@@ -80,12 +88,12 @@ Basic.AbstractButton {
                     anchors.centerIn: parent
                     size: 40
                     strokeWidth: 3
-                    value: card.course.ratioProgress || 0
+                    value: card.ratioProgress
                 }
                 Text {
                     objectName: "course_card_ratio"
                     anchors.centerIn: parent
-                    text: card.course.ratioText || ""
+                    text: card.ratioText
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
@@ -109,7 +117,7 @@ Basic.AbstractButton {
                 id: nameText
                 objectName: "course_card_name"
                 width: parent.width
-                text: card.course.upperName || ""
+                text: card.upperName
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 4
@@ -126,7 +134,7 @@ Basic.AbstractButton {
                 objectName: "course_card_teacher"
                 width: parent.width
                 visible: text !== ""
-                text: card.course.teacherLine || ""
+                text: card.teacherLine
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 13
@@ -146,7 +154,7 @@ Basic.AbstractButton {
                     anchors.right: hours.visible ? hours.left : parent.right
                     anchors.rightMargin: hours.visible ? 8 : 0
                     anchors.verticalCenter: parent.verticalCenter
-                    text: card.course.countLine || ""
+                    text: card.countLine
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 13
@@ -160,7 +168,7 @@ Basic.AbstractButton {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
-                    visible: (card.course.hoursText || "") !== ""
+                    visible: card.hoursText !== ""
                     CourseIcon {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "clock"
@@ -169,7 +177,7 @@ Basic.AbstractButton {
                     }
                     Text {
                         objectName: "course_card_hours_text"
-                        text: card.course.hoursText || ""
+                        text: card.hoursText
                         textFormat: Text.PlainText
                         font.pixelSize: 13
                         color: AppPalette.onSurfaceVariant

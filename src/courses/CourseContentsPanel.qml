@@ -18,35 +18,34 @@ Rectangle {
     property string filter: ""
     // Documents opened from this panel (ids).
     property var openedIds: ({})
-    property Item currentRow: null
 
     // Called with the chosen video's page form.
     signal select(var video)
     // The drawer holding the panel must close (before `select` when closeOnSelect).
     signal closeRequested()
 
-    readonly property var contents: controller && controller.kind === CourseContentController.Loaded
-                                    ? controller.filteredContents(filter, currentVideoId) : []
-
-    function bringCurrentIntoView(animated) {
-        scroller.afterFrame(() => {
-            if (panel.currentRow)
-                scroller.scrollTo(panel.currentRow, animated);
-            else
-                scroller.afterFrame(() => { if (panel.currentRow) scroller.scrollTo(panel.currentRow, animated); });
-        });
+    readonly property CourseContentsListModel contents: CourseContentsListModel {
+        controller: panel.controller
+        filter: panel.filter
+        currentVideoId: panel.currentVideoId
     }
 
-    function choose(video) {
-        if (video.id === currentVideoId)
+    function bringCurrentIntoView(animated) {
+        scroller.afterFrame(() => scroller.showIndex(panel.contents.currentRow, animated));
+    }
+
+    function choose(row) {
+        const video = contents.videoAt(row);
+        if (!video.id || video.id === currentVideoId)
             return;
         if (closeOnSelect)
             closeRequested();
         select(video);
     }
 
-    function openDocument(doc) {
-        if (opener.isBusy(doc.id))
+    function openDocument(row) {
+        const doc = contents.documentAt(row);
+        if (!doc.id || opener.isBusy(doc.id))
             return;
         opener.open(courseId, doc, userId);
     }
@@ -82,9 +81,9 @@ Rectangle {
         }
     }
 
-    EnsureVisible {
+    ViewReveal {
         id: scroller
-        flickable: scroll
+        view: scroll
         owner: panel
     }
 
@@ -146,7 +145,7 @@ Rectangle {
             objectName: "course_contents_no_match"
             anchors.centerIn: parent
             visible: panel.controller !== null && panel.controller.kind === CourseContentController.Loaded
-                     && panel.contents.length === 0
+                     && panel.contents.count === 0
             text: "Không tìm thấy bài học"
             textFormat: Text.PlainText
             color: AppPalette.onVideo
@@ -154,14 +153,17 @@ Rectangle {
             Accessible.name: text
         }
 
-        Flickable {
+        // One flat list of chapter headers, lesson titles, videos and documents: only the rows in
+        // sight are built, however long the course. Each row paints its slice of its chapter's card.
+        ListView {
             id: scroll
             objectName: "course_contents_list"
             anchors.fill: parent
-            visible: panel.contents.length > 0
-            contentWidth: width
-            contentHeight: chapterColumn.height + 4 + 16
+            visible: panel.contents.count > 0
+            model: panel.contents
             clip: true
+            topMargin: 4
+            bottomMargin: 16
             boundsBehavior: Flickable.StopAtBounds
             Basic.ScrollBar.vertical: Basic.ScrollBar {
                 policy: Basic.ScrollBar.AlwaysOn
@@ -172,112 +174,124 @@ Rectangle {
                 }
             }
 
-            Column {
-                id: chapterColumn
-                x: 12
-                y: 4
-                width: scroll.width - 24
-                spacing: 12
+            delegate: Item {
+                id: slot
+                required property int index
+                required property int rowKind
+                required property string chapterId
+                required property string numberLine
+                required property string title
+                required property string itemId
+                required property string duration
+                required property int viewState
+                required property bool downloaded
+                required property bool current
+                required property bool holdsCurrent
+                required property bool lastInChapter
+                readonly property bool opensCard: rowKind === CourseContentsListModel.ChapterRow
+                // Chapter cards are 12 apart.
+                readonly property real gap: opensCard && index > 0 ? 12 : 0
 
-                Repeater {
-                    model: panel.contents
-                    delegate: AppCard {
-                        id: chapterCard
-                        required property var modelData
-                        objectName: "contents_chapter_" + modelData.id
-                        width: chapterColumn.width
-                        padding: 0
-                        height: chapterBody.height + 16
+                width: scroll.width
+                height: gap + (opensCard ? 8 : 0) + body.height + (lastInChapter ? 8 : 0)
 
-                        Column {
-                            id: chapterBody
-                            y: 8
-                            width: parent.width
-                            Column {
-                                x: 12
-                                width: parent.width - 24
-                                spacing: 2
-                                bottomPadding: 4
-                                Text {
-                                    objectName: "contents_chapter_number"
-                                    text: chapterCard.modelData.numberLine
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 12
-                                    color: AppPalette.onSurfaceVariant
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
-                                }
-                                Text {
-                                    width: parent.width
-                                    text: chapterCard.modelData.title
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    font.pixelSize: 18
-                                    font.weight: Font.Medium
-                                    color: AppPalette.onSurface
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
-                                }
-                            }
-                            Repeater {
-                                model: chapterCard.modelData.lessons
-                                delegate: Column {
-                                    id: lessonBlock
-                                    required property var modelData
-                                    width: chapterBody.width
-                                    TextEdit {
-                                        x: 12
-                                        width: parent.width - 24
-                                        topPadding: 6
-                                        bottomPadding: 2
-                                        text: lessonBlock.modelData.title
-                                        textFormat: TextEdit.PlainText
-                                        readOnly: true
-                                        selectByMouse: true
-                                        wrapMode: TextEdit.Wrap
-                                        font.pixelSize: 13
-                                        font.weight: Font.DemiBold
-                                        color: AppPalette.onSurface
-                                        Accessible.role: Accessible.StaticText
-                                        Accessible.name: text
-                                    }
-                                    Repeater {
-                                        model: lessonBlock.modelData.parts
-                                        delegate: ContentsVideoRow {
-                                            required property var modelData
-                                            width: lessonBlock.width
-                                            video: modelData
-                                            current: modelData.id === panel.currentVideoId
-                                            onClicked: panel.choose(modelData)
-                                            onCurrentChanged: if (current) panel.currentRow = this
-                                            Component.onCompleted: if (current) panel.currentRow = this
-                                            Component.onDestruction: if (panel.currentRow === this) panel.currentRow = null
-                                        }
-                                    }
-                                    Repeater {
-                                        model: lessonBlock.modelData.resources
-                                        delegate: ContentsDocumentRow {
-                                            required property var modelData
-                                            width: lessonBlock.width
-                                            document: modelData
-                                            dimmed: modelData.downloaded || panel.openedIds[modelData.id] === true
-                                            busy: opener.busyIds.indexOf(modelData.id) >= 0
-                                            onClicked: panel.openDocument(modelData)
-                                        }
-                                    }
-                                }
-                            }
+                Rectangle {
+                    id: face
+                    objectName: slot.opensCard ? "contents_chapter_" + slot.chapterId : ""
+                    x: 12
+                    y: slot.gap
+                    width: parent.width - 24
+                    height: parent.height - slot.gap
+                    color: AppPalette.surface
+                    // The 2-pixel border of the card that holds the current video, slice by slice.
+                    Rectangle { visible: slot.holdsCurrent; width: 2; height: parent.height; color: AppPalette.highlight }
+                    Rectangle { visible: slot.holdsCurrent; x: parent.width - 2; width: 2; height: parent.height; color: AppPalette.highlight }
+                    Rectangle {
+                        objectName: "contents_chapter_border"
+                        visible: slot.holdsCurrent && slot.opensCard
+                        width: parent.width; height: 2; color: AppPalette.highlight
+                    }
+                    Rectangle {
+                        visible: slot.holdsCurrent && slot.lastInChapter
+                        y: parent.height - 2; width: parent.width; height: 2; color: AppPalette.highlight
+                    }
+                }
+
+                Loader {
+                    id: body
+                    x: 12
+                    y: slot.gap + (slot.opensCard ? 8 : 0)
+                    width: parent.width - 24
+                    sourceComponent: [chapterHeader, lessonTitle, videoRow, documentRow][slot.rowKind]
+                }
+
+                Component {
+                    id: chapterHeader
+                    Column {
+                        leftPadding: 12
+                        rightPadding: 12
+                        spacing: 2
+                        bottomPadding: 4
+                        Text {
+                            objectName: "contents_chapter_number"
+                            text: slot.numberLine
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            color: AppPalette.onSurfaceVariant
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
-
-                        Rectangle {
-                            objectName: "contents_chapter_border"
-                            anchors.fill: parent
-                            color: "transparent"
-                            border.width: 2
-                            border.color: AppPalette.highlight
-                            radius: chapterCard.radius
-                            visible: chapterCard.modelData.holdsCurrent
+                        Text {
+                            width: body.width - 24
+                            text: slot.title
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 18
+                            font.weight: Font.Medium
+                            color: AppPalette.onSurface
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
+                    }
+                }
+                Component {
+                    id: lessonTitle
+                    TextEdit {
+                        leftPadding: 12
+                        rightPadding: 12
+                        topPadding: 6
+                        bottomPadding: 2
+                        text: slot.title
+                        textFormat: TextEdit.PlainText
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.Wrap
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: AppPalette.onSurface
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+                Component {
+                    id: videoRow
+                    ContentsVideoRow {
+                        itemId: slot.itemId
+                        title: slot.title
+                        duration: slot.duration
+                        viewState: slot.viewState
+                        current: slot.current
+                        onClicked: panel.choose(slot.index)
+                    }
+                }
+                Component {
+                    id: documentRow
+                    ContentsDocumentRow {
+                        itemId: slot.itemId
+                        title: slot.title
+                        dimmed: slot.downloaded || panel.openedIds[slot.itemId] === true
+                        busy: opener.busyIds.indexOf(slot.itemId) >= 0
+                        onClicked: panel.openDocument(slot.index)
                     }
                 }
             }

@@ -17,31 +17,56 @@ FocusScope {
     readonly property var course: args.course || ({})
     readonly property var routeTarget: args.target || null
     property CourseContentController controller: route && route.holders ? route.holders.content : null
-    property Component findDialog: null
+    // What the find dialog searches: this course and, once loaded, its content.
+    property CourseFindController findController: CourseFindController {}
     property bool findDialogOpen: false
 
     property var highlightedTarget: null
     property bool targetHandled: false
-    // chapter id -> its tile, filled as tiles are built.
-    property var chapterTiles: ({})
+    // Ids of the open chapter tiles: kept here, since the list builds tiles only while in sight.
+    property var expandedChapters: ({})
+
+    function isExpanded(chapterId) { return expandedChapters[chapterId] === true }
+    function setExpanded(chapterId, open) {
+        if (isExpanded(chapterId) === open)
+            return;
+        const copy = Object.assign({}, expandedChapters);
+        if (open)
+            copy[chapterId] = true;
+        else
+            delete copy[chapterId];
+        expandedChapters = copy;
+    }
+
+    function feedFind() { findController.feedFromCourseContent(course, controller) }
 
     function openFind() {
-        if (!findDialog || findDialogOpen)
+        if (findDialogOpen)
+            return;
+        feedFind();
+        const dialog = findDialogComponent.createObject(page, { controller: page.findController });
+        if (!dialog)
             return;
         findDialogOpen = true;
-        const dialog = findDialog.createObject(page, { session: page.session, course: page.course,
-                                                       controller: page.controller });
-        if (!dialog) {
-            findDialogOpen = false;
-            return;
-        }
-        dialog.closed.connect(() => { page.findDialogOpen = false; dialog.destroy(); });
-        if (dialog.targetChosen)
-            dialog.targetChosen.connect(target => page.showTarget(target));
+        dialog.finished.connect(choice => {
+            page.findDialogOpen = false;
+            dialog.destroy();
+            if (!page.visible)
+                return;
+            page.forceActiveFocus();
+            if (choice && choice.target)
+                page.showTarget(choice.target);
+        });
         dialog.open();
     }
 
+    Component {
+        id: findDialogComponent
+        CourseFindDialog {}
+    }
+
     function reactToState() {
+        feedFind();
         if (!controller)
             return;
         if (controller.kind === CourseContentController.Error && controller.sessionKicked)
@@ -52,40 +77,49 @@ FocusScope {
         }
     }
 
+    function openLesson(chapterId, lessonId, focusItemId) {
+        const found = controller.findLesson(chapterId, lessonId);
+        if (!found.lesson)
+            return false;
+        Router.push("/lesson-videos", { session: session, course: course, chapter: found.chapter,
+                                        lesson: found.lesson, focusItemId: focusItemId });
+        return true;
+    }
+
     function showTarget(target) {
         if (!controller || controller.kind !== CourseContentController.Loaded)
             return;
         highlightedTarget = target;
         const kind = CourseTargets.kindOf(target);
         if (kind === 0) {
-            scroller.ensureVisibleWithRetry(() => headerCard, 3);
+            scroller.showBeginning(true);
         } else if (kind === 1 || kind === 2) {
             if (target.chapterId === undefined || target.chapterId === null)
                 return;
-            revealChapter(target, 3);
+            revealChapter(target);
         } else if (kind === 3 || kind === 4) {
-            const found = controller.findLesson(target.chapterId || "", target.lessonId || "");
-            if (!found.lesson) {
+            if (!openLesson(target.chapterId || "", target.lessonId || "", target.itemId))
                 Notice.show("Không tìm thấy nội dung đã chọn.");
-                return;
-            }
-            Router.push("/lesson-videos", { session: session, course: course, chapter: found.chapter,
-                                            lesson: found.lesson, focusItemId: target.itemId });
         }
     }
 
-    function revealChapter(target, retries) {
-        const tile = chapterTiles[target.chapterId];
-        if (tile) {
-            if (!tile.expanded)
-                tile.expanded = true;
-            if (target.lessonId === undefined || target.lessonId === null)
-                scroller.afterFrame(() => scroller.scrollTo(tile, true));
-            else
-                scroller.ensureVisibleWithRetry(() => tile.lessonRow(target.lessonId), 4);
-        } else if (retries > 0) {
-            scroller.afterFrame(() => page.revealChapter(target, retries - 1));
-        }
+    // Opens the chapter's tile and, once it has been laid out, brings the tile or the lesson's
+    // row into view. A chapter the course does not have is dropped silently.
+    function revealChapter(target) {
+        const row = controller.chapterModel.rowOf(target.chapterId);
+        if (row < 0)
+            return;
+        setExpanded(target.chapterId, true);
+        scroller.afterFrame(() => {
+            if (target.lessonId === undefined || target.lessonId === null) {
+                scroller.showIndex(row, true);
+                return;
+            }
+            scroller.showIndex(row, true, slot => {
+                const lessonRow = slot.lessonRow(target.lessonId);
+                return lessonRow ? { y: lessonRow.mapToItem(slot, 0, 0).y, height: lessonRow.height } : null;
+            });
+        });
     }
 
     Component.onCompleted: {
@@ -100,13 +134,13 @@ FocusScope {
 
     Shortcut {
         sequences: ["Ctrl+F", "Meta+F"]
-        enabled: page.activeFocus && page.findDialog !== null
+        enabled: page.activeFocus && !page.findDialogOpen
         onActivated: page.openFind()
     }
 
-    EnsureVisible {
+    ViewReveal {
         id: scroller
-        flickable: scroll
+        view: scroll
         owner: page
     }
 
@@ -120,7 +154,6 @@ FocusScope {
         title: page.course.name || ""
         CourseIconButton {
             objectName: "course_detail_find_button"
-            visible: page.findDialog !== null
             iconName: "search"
             toolTipText: "Tìm kiếm (Ctrl/Cmd+F)"
             onClicked: page.openFind()
@@ -158,7 +191,7 @@ FocusScope {
             objectName: "course_detail_empty"
             anchors.centerIn: parent
             visible: page.controller !== null && page.controller.kind === CourseContentController.Loaded
-                     && chapters.count === 0
+                     && scroll.count === 0
             text: "Khóa học chưa có nội dung."
             textFormat: Text.PlainText
             font.pixelSize: 15
@@ -167,29 +200,31 @@ FocusScope {
             Accessible.name: text
         }
 
-        Flickable {
+        // Course header, then one tile per chapter; the list builds only the tiles in sight.
+        ListView {
             id: scroll
             objectName: "course_detail_scroll"
             anchors.fill: parent
             visible: page.controller !== null && page.controller.kind === CourseContentController.Loaded
-                     && chapters.count > 0
-            contentWidth: width
-            contentHeight: column.height + 16 + 24
+                     && count > 0
+            model: page.controller ? page.controller.chapterModel : null
             clip: true
+            spacing: 12
+            topMargin: 16
+            bottomMargin: 24
             boundsBehavior: Flickable.StopAtBounds
             Basic.ScrollBar.vertical: Basic.ScrollBar {}
 
-            Column {
-                id: column
-                y: 16
-                width: Math.min(scroll.width - 32, 900)
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 12
+            readonly property real columnWidth: Math.min(width - 32, 900)
 
+            header: Item {
+                width: scroll.width
+                height: headerCard.height + 12
                 AppCard {
                     id: headerCard
                     objectName: "course_detail_header"
-                    width: parent.width
+                    x: (parent.width - width) / 2
+                    width: scroll.columnWidth
                     height: headerColumn.height + 32
                     Rectangle {
                         objectName: "course_detail_header_tint"
@@ -243,25 +278,29 @@ FocusScope {
                         }
                     }
                 }
+            }
 
-                Repeater {
-                    id: chapters
-                    model: page.controller && page.controller.kind === CourseContentController.Loaded
-                           ? page.controller.chapters : []
-                    delegate: ChapterTile {
-                        required property var modelData
-                        width: column.width
-                        chapter: modelData
-                        highlightedTarget: page.highlightedTarget
-                        onLessonChosen: lesson => Router.push("/lesson-videos", {
-                            session: page.session, course: page.course, chapter: modelData,
-                            lesson: lesson, focusItemId: null })
-                        Component.onCompleted: page.chapterTiles[modelData.id] = this
-                        Component.onDestruction: {
-                            if (page.chapterTiles[modelData.id] === this)
-                                delete page.chapterTiles[modelData.id];
-                        }
-                    }
+            delegate: Item {
+                id: slot
+                required property string chapterId
+                required property string numberLine
+                required property string title
+                required property var lessons
+                function lessonRow(lessonId) { return tile.lessonRow(lessonId) }
+                width: scroll.width
+                height: tile.height
+                ChapterTile {
+                    id: tile
+                    x: (parent.width - width) / 2
+                    width: scroll.columnWidth
+                    chapterId: slot.chapterId
+                    numberLine: slot.numberLine
+                    title: slot.title
+                    lessons: slot.lessons
+                    expanded: page.isExpanded(slot.chapterId)
+                    highlightedTarget: page.highlightedTarget
+                    onToggled: page.setExpanded(slot.chapterId, !expanded)
+                    onLessonChosen: lessonId => page.openLesson(slot.chapterId, lessonId, null)
                 }
             }
         }

@@ -12,8 +12,8 @@ FocusScope {
 
     property var session: ({})
     property CourseListController controller: CourseListController {}
-    // The find dialog sets this when it lands; until then the search button stays hidden.
-    property Component findDialog: null
+    // What the find dialog searches: every owned course and the content loaded for them.
+    property CourseFindController findController: CourseFindController {}
     property bool findDialogOpen: false
 
     signal signOutRequested()
@@ -21,16 +21,30 @@ FocusScope {
     readonly property string userId: (session && session.idUser) || ""
 
     function openFind() {
-        if (!findDialog || findDialogOpen)
+        if (findDialogOpen)
+            return;
+        findController.feedFromCourseList(controller);
+        controller.requestContentLoad(userId);
+        const dialog = findDialogComponent.createObject(page, {
+            controller: page.findController, retry: () => page.controller.requestContentLoad(page.userId) });
+        if (!dialog)
             return;
         findDialogOpen = true;
-        const dialog = findDialog.createObject(page, { session: page.session, controller: page.controller });
-        if (dialog) {
-            dialog.closed.connect(() => { page.findDialogOpen = false; dialog.destroy(); });
-            dialog.open();
-        } else {
-            findDialogOpen = false;
-        }
+        dialog.finished.connect(choice => {
+            page.findDialogOpen = false;
+            dialog.destroy();
+            if (!page.visible)
+                return;
+            page.forceActiveFocus();
+            if (choice && choice.course)
+                Router.push("/course-detail", { session: page.session, course: choice.course, target: choice.target });
+        });
+        dialog.open();
+    }
+
+    Component {
+        id: findDialogComponent
+        CourseFindDialog {}
     }
 
     function refresh() { controller.refreshCourses(userId) }
@@ -43,6 +57,7 @@ FocusScope {
     }
 
     Component.onCompleted: {
+        findController.feedFromCourseList(controller);
         controller.loadCourses(userId);
         forceActiveFocus();
         routeBecameVisible();
@@ -51,6 +66,7 @@ FocusScope {
     Connections {
         target: page.controller
         function onStateChanged() {
+            page.findController.feedFromCourseList(page.controller);
             if (page.controller.kind === CourseListController.SessionEnded)
                 AuthFlow.kickDetected(page.controller.message);
         }
@@ -65,7 +81,7 @@ FocusScope {
 
     Shortcut {
         sequences: ["Ctrl+F", "Meta+F"]
-        enabled: page.activeFocus && page.findDialog !== null
+        enabled: page.activeFocus && !page.findDialogOpen
         onActivated: page.openFind()
     }
 
@@ -124,7 +140,6 @@ FocusScope {
             spacing: 4
             CourseIconButton {
                 objectName: "course_list_find_button"
-                visible: page.findDialog !== null
                 iconName: "search"
                 toolTipText: "Tìm kiếm (Ctrl/Cmd+F)"
                 onClicked: page.openFind()
@@ -200,7 +215,7 @@ FocusScope {
             width: parent.width - 48
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            visible: page.controller.kind === CourseListController.Loaded && courseGrid.count === 0
+            visible: page.controller.kind === CourseListController.Loaded && list.count === 0
             text: "Bạn chưa đăng ký khóa học nào."
             textFormat: Text.PlainText
             font.pixelSize: 15
@@ -209,16 +224,27 @@ FocusScope {
             Accessible.name: text
         }
 
-        Flickable {
+        // The cards in a grid that builds only the rows in sight, so hundreds of courses scroll
+        // as smoothly as a few. The column is at most 1300 wide and centred; the grid itself spans
+        // the page so the wheel and the scroll bar work anywhere on it.
+        GridView {
             id: list
             objectName: "course_list"
             anchors.fill: parent
-            visible: page.controller.kind === CourseListController.Loaded && courseGrid.count > 0
-            contentWidth: width
-            contentHeight: content.height
+            visible: page.controller.kind === CourseListController.Loaded && count > 0
+            model: page.controller.courses
             clip: true
+            flickableDirection: Flickable.VerticalFlick
             boundsBehavior: Flickable.DragOverBounds
             Basic.ScrollBar.vertical: Basic.ScrollBar {}
+
+            readonly property real columnWidth: Math.min(width, 1300)
+            readonly property real spacing: 16
+            readonly property int columns: Math.max(1, Math.floor((columnWidth - 32 + spacing) / (280 + spacing)))
+            readonly property real cardHeight: 390
+            leftMargin: (width - columnWidth) / 2 + 16
+            cellWidth: (columnWidth - 32 + spacing) / columns
+            cellHeight: cardHeight + spacing
 
             // Pull to refresh: dragging past the top (mouse, touch) or scrolling up while at the
             // top (wheel, touchpad) far enough sends one refresh; the indicator ends with it.
@@ -253,22 +279,20 @@ FocusScope {
                     } else {
                         list.wheelPull = 0;
                         list.flick(0, 0);
-                        const max = Math.max(0, list.contentHeight - list.height);
-                        list.contentY = Math.max(0, Math.min(max, list.contentY - up * 2));
+                        const top = list.originY - list.topMargin;
+                        const bottom = Math.max(top, list.originY + list.contentHeight + list.bottomMargin - list.height);
+                        list.contentY = Math.max(top, Math.min(bottom, list.contentY - up * 2));
                     }
                 }
             }
 
-            Column {
-                id: content
-                width: Math.min(list.width, 1300)
-                anchors.horizontalCenter: parent.horizontalCenter
-                topPadding: 16
-                spacing: 16
-
+            header: Item {
+                width: list.columnWidth - 32
+                height: sectionTitle.height + 32
                 Text {
+                    id: sectionTitle
                     objectName: "course_list_section_title"
-                    x: 16
+                    y: 16
                     text: "Các khóa bạn đã sở hữu"
                     textFormat: Text.PlainText
                     font.pixelSize: 18
@@ -277,40 +301,30 @@ FocusScope {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
+            }
 
-                Grid {
-                    id: grid
-                    x: 16
-                    width: content.width - 32
-                    spacing: 16
-                    columns: Math.max(1, Math.floor((width + spacing) / (280 + spacing)))
-                    readonly property real cardWidth: (width - spacing * (columns - 1)) / columns
+            delegate: CourseCard {
+                required property int index
+                required courseId
+                required name
+                required upperName
+                required avatarUrl
+                required teacherLine
+                required countLine
+                required hoursText
+                required ratioText
+                required ratioProgress
+                width: list.cellWidth - list.spacing
+                height: list.cardHeight
+                onClicked: Router.push("/course-detail",
+                                       { session: page.session, course: page.controller.courseAt(index), target: null })
+            }
 
-                    Repeater {
-                        id: courseGrid
-                        objectName: "course_grid"
-                        model: page.controller.courses
-                        delegate: CourseCard {
-                            required property var modelData
-                            course: modelData
-                            width: grid.cardWidth
-                            height: 390
-                            // Cards scrolled out of sight leave the scene graph: with hundreds of
-                            // courses, drawing only the visible rows keeps scrolling smooth.
-                            readonly property real topInList: content.y + grid.y + y
-                            visible: topInList + height >= list.contentY && topInList <= list.contentY + list.height
-                            onClicked: Router.push("/course-detail",
-                                                   { session: page.session, course: modelData, target: null })
-                        }
-                    }
-                }
-
-                Loader {
-                    id: footer
-                    objectName: "course_list_version_footer"
-                    width: content.width
-                    source: Router.hasPage("ZxrStudy.Updates", "VersionFooter") ? Router.pageUrl("ZxrStudy.Updates", "VersionFooter") : ""
-                }
+            footer: Loader {
+                id: footer
+                objectName: "course_list_version_footer"
+                width: list.columnWidth - 32
+                source: Router.hasPage("ZxrStudy.Updates", "VersionFooter") ? Router.pageUrl("ZxrStudy.Updates", "VersionFooter") : ""
             }
         }
 

@@ -4,9 +4,9 @@ import ZxrStudy.Appearance
 // One lesson inside a chapter tile: symbol, title, summary ("2 video · 1 tài liệu · 12:30"), chevron.
 Item {
     id: row
-    objectName: "lesson_row_" + (lesson.id || "")
 
-    property var lesson: ({})
+    property string title
+    property string summary
     property bool tinted: false
     signal clicked()
 
@@ -14,7 +14,7 @@ Item {
     height: implicitHeight
 
     Accessible.role: Accessible.Button
-    Accessible.name: (lesson.title || "") + ", " + (lesson.summary || "")
+    Accessible.name: title + ", " + summary
     Accessible.onPressAction: row.clicked()
 
     Rectangle {
@@ -55,7 +55,7 @@ Item {
         Text {
             objectName: "lesson_row_title"
             width: parent.width
-            text: row.lesson.title || ""
+            text: row.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 14
@@ -66,7 +66,7 @@ Item {
         Text {
             objectName: "lesson_row_summary"
             width: parent.width
-            text: row.lesson.summary || ""
+            text: row.summary
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 13

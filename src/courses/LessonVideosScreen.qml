@@ -19,8 +19,9 @@ FocusScope {
 
     // The page's own copy of the documents: a successful open marks the copy only.
     property var documents: (lesson.resources || []).slice()
-    // item id -> its row.
-    property var itemRows: ({})
+    // Videos, then documents: the rows of the page's list.
+    readonly property var items: parts.map(p => Object.assign({ isVideo: true }, p))
+                                      .concat(documents.map(d => Object.assign({ isVideo: false }, d)))
 
     function openDocument(index) {
         const doc = documents[index];
@@ -31,8 +32,11 @@ FocusScope {
 
     Component.onCompleted: {
         forceActiveFocus();
-        if (focusItemId !== null && focusItemId !== "")
-            scroller.ensureVisibleWithRetry(() => page.itemRows[page.focusItemId] || null, 4);
+        if (focusItemId !== null && focusItemId !== "") {
+            const row = items.findIndex(item => item.id === focusItemId);
+            if (row >= 0)
+                scroller.afterFrame(() => scroller.showIndex(row, true));
+        }
     }
 
     DocumentOpener {
@@ -51,9 +55,9 @@ FocusScope {
         }
     }
 
-    EnsureVisible {
+    ViewReveal {
         id: scroller
-        flickable: scroll
+        view: scroll
         owner: page
     }
 
@@ -83,64 +87,57 @@ FocusScope {
         Accessible.name: text
     }
 
-    Flickable {
+    ListView {
         id: scroll
         objectName: "lesson_videos_scroll"
         anchors.top: appBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: page.parts.length > 0 || page.documents.length > 0
-        contentWidth: width
-        contentHeight: rows.height + 32
+        visible: page.items.length > 0
+        model: page.items
         clip: true
+        spacing: 8
+        topMargin: 16
+        bottomMargin: 16
         boundsBehavior: Flickable.StopAtBounds
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
 
-        Column {
-            id: rows
-            y: 16
-            width: Math.min(scroll.width - 32, 900)
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 8
-
-            Repeater {
-                model: page.parts
-                delegate: LessonItemRow {
-                    required property var modelData
-                    objectName: "video_row_" + modelData.id
-                    width: rows.width
-                    title: modelData.rowTitle
-                    tinted: page.focusItemId !== null && modelData.id === page.focusItemId
-                    onClicked: Router.push("/player", { userId: page.session.idUser || "",
-                                                        courseId: page.course.id || "",
-                                                        videoId: modelData.id, title: modelData.name })
-                    Component.onCompleted: page.itemRows[modelData.id] = this
-                    VideoStateIcon {
-                        anchors.fill: parent
-                        viewState: modelData.viewState
-                    }
+        delegate: Item {
+            id: slot
+            required property var modelData
+            required property int index
+            width: scroll.width
+            height: row.height
+            LessonItemRow {
+                id: row
+                readonly property var item: slot.modelData
+                // Documents are numbered among the documents, after the videos.
+                readonly property int documentIndex: slot.index - page.parts.length
+                objectName: (item.isVideo ? "video_row_" : "document_row_") + item.id
+                x: (parent.width - width) / 2
+                width: Math.min(scroll.width - 32, 900)
+                title: item.rowTitle
+                tinted: page.focusItemId !== null && item.id === page.focusItemId
+                busy: !item.isVideo && opener.busyIds.indexOf(item.id) >= 0
+                opacity: !item.isVideo && item.downloaded ? 0.5 : 1
+                onClicked: {
+                    if (item.isVideo)
+                        Router.push("/player", { userId: page.session.idUser || "", courseId: page.course.id || "",
+                                                 videoId: item.id, title: item.name });
+                    else
+                        page.openDocument(documentIndex);
                 }
-            }
-
-            Repeater {
-                model: page.documents
-                delegate: LessonItemRow {
-                    required property var modelData
-                    required property int index
-                    objectName: "document_row_" + modelData.id
-                    width: rows.width
-                    title: modelData.rowTitle
-                    tinted: page.focusItemId !== null && modelData.id === page.focusItemId
-                    busy: opener.busyIds.indexOf(modelData.id) >= 0
-                    opacity: modelData.downloaded ? 0.5 : 1
-                    onClicked: page.openDocument(index)
-                    Component.onCompleted: page.itemRows[modelData.id] = this
-                    CourseIcon {
-                        anchors.fill: parent
-                        name: "document"
-                        color: modelData.downloaded ? AppPalette.primary : AppPalette.onSurface
-                    }
+                VideoStateIcon {
+                    anchors.fill: parent
+                    visible: row.item.isVideo
+                    viewState: row.item.viewState || 0
+                }
+                CourseIcon {
+                    anchors.fill: parent
+                    visible: !row.item.isVideo
+                    name: "document"
+                    color: row.item.downloaded ? AppPalette.primary : AppPalette.onSurface
                 }
             }
         }

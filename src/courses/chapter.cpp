@@ -18,6 +18,11 @@ Chapter Chapter::fromJson(const QJsonObject &o)
     return c;
 }
 
+QString Chapter::title() const
+{
+    return name + (duration.isEmpty() ? QString() : QStringLiteral(" (") + duration + u')');
+}
+
 QVariantMap Chapter::toVariantMap(int number) const
 {
     QVariantList lessonMaps;
@@ -31,8 +36,7 @@ QVariantMap Chapter::toVariantMap(int number) const
         {QStringLiteral("duration"), duration},
         {QStringLiteral("number"), number},
         {QStringLiteral("numberLine"), QStringLiteral("Chương %1:").arg(number)},
-        {QStringLiteral("title"),
-         name + (duration.isEmpty() ? QString() : QStringLiteral(" (") + duration + u')')},
+        {QStringLiteral("title"), title()},
         {QStringLiteral("lessons"), lessonMaps},
     };
 }
@@ -40,13 +44,4 @@ QVariantMap Chapter::toVariantMap(int number) const
 bool Chapter::operator==(const Chapter &o) const
 {
     return id == o.id && courseId == o.courseId && name == o.name && lessons == o.lessons;
-}
-
-QVariantList chaptersToVariantList(const QList<Chapter> &chapters)
-{
-    QVariantList result;
-    result.reserve(chapters.size());
-    for (int i = 0; i < chapters.size(); ++i)
-        result.append(chapters[i].toVariantMap(i + 1));
-    return result;
 }

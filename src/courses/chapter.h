@@ -11,11 +11,10 @@ struct Chapter {
     QString duration;
 
     static Chapter fromJson(const QJsonObject &object);
+    // The tile's title: the name, and the duration in brackets when there is one.
+    QString title() const;
     // `number` counts chapters from 1 in the full list.
     QVariantMap toVariantMap(int number) const;
 
     bool operator==(const Chapter &other) const;
 };
-
-// Page form of a whole course content, chapters numbered from 1.
-QVariantList chaptersToVariantList(const QList<Chapter> &chapters);

@@ -1,6 +1,5 @@
 #include "course_content_controller.h"
 
-#include "course_contents_filter.h"
 #include "course_repository.h"
 #include "course_service.h"
 
@@ -12,10 +11,13 @@
 
 Q_LOGGING_CATEGORY(lcCourseContent, "zxr.courses.content")
 
-CourseContentController::CourseContentController(QObject *parent) : QObject(parent) {}
+CourseContentController::CourseContentController(QObject *parent)
+    : QObject(parent), m_chapterModel(new ChapterListModel(this))
+{
+}
 
 CourseContentController::CourseContentController(std::shared_ptr<CourseService> service, QObject *parent)
-    : QObject(parent), m_service(std::move(service))
+    : QObject(parent), m_service(std::move(service)), m_chapterModel(new ChapterListModel(this))
 {
 }
 
@@ -26,7 +28,7 @@ void CourseContentController::setState(CourseContentState state)
     if (state == m_state)
         return;
     m_state = std::move(state);
-    m_chapterMaps.reset();
+    m_chapterModel->setChapters(chapters());
     emit stateChanged();
 }
 
@@ -75,13 +77,6 @@ QList<Chapter> CourseContentController::chapters() const
     return loaded ? loaded->chapters : QList<Chapter>();
 }
 
-QVariantList CourseContentController::chapterMaps() const
-{
-    if (!m_chapterMaps)
-        m_chapterMaps = chaptersToVariantList(chapters());
-    return *m_chapterMaps;
-}
-
 QString CourseContentController::message() const
 {
     const auto *error = std::get_if<CourseContentError>(&m_state);
@@ -107,9 +102,4 @@ QVariantMap CourseContentController::findLesson(const QString &chapterId, const 
         }
     }
     return {};
-}
-
-QVariantList CourseContentController::filteredContents(const QString &filter, const QString &currentVideoId) const
-{
-    return filterCourseContents(chapters(), filter, currentVideoId);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chapter_list_model.h"
 #include "course_content_state.h"
 
 #include <QCoroTask>
@@ -18,7 +19,7 @@ class CourseContentController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList chapters READ chapterMaps NOTIFY stateChanged)
+    Q_PROPERTY(ChapterListModel *chapterModel READ chapterModel CONSTANT)
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(bool sessionKicked READ sessionKicked NOTIFY stateChanged)
 
@@ -37,15 +38,13 @@ public:
     // {chapter, lesson} page forms of the lesson `lessonId` inside chapter `chapterId`; an empty
     // map when the loaded content has no such lesson.
     Q_INVOKABLE QVariantMap findLesson(const QString &chapterId, const QString &lessonId) const;
-    // The contents panel's list for a filter (see filterCourseContents).
-    Q_INVOKABLE QVariantList filteredContents(const QString &filter, const QString &currentVideoId) const;
 
     const CourseContentState &state() const { return m_state; }
     QList<Chapter> chapters() const;
     void setState(CourseContentState state);
 
     Kind kind() const { return Kind(m_state.index()); }
-    QVariantList chapterMaps() const;
+    ChapterListModel *chapterModel() const { return m_chapterModel; }
     QString message() const;
     bool sessionKicked() const;
 
@@ -57,5 +56,5 @@ private:
 
     std::shared_ptr<CourseService> m_service;
     CourseContentState m_state;
-    mutable std::optional<QVariantList> m_chapterMaps;
+    ChapterListModel *m_chapterModel;
 };

@@ -1,45 +1,37 @@
 #include "course_contents_filter.h"
 
-QVariantList filterCourseContents(const QList<Chapter> &chapters, const QString &filter,
-                                  const QString &currentVideoId)
+QList<CourseContentsRow> filterCourseContents(const QList<Chapter> &chapters, const QString &filter)
 {
+    using Kind = CourseContentsRow::Kind;
     const QString needle = filter.trimmed().toLower();
     auto matches = [&needle](const QString &text) { return needle.isEmpty() || text.toLower().contains(needle); };
 
-    QVariantList result;
+    QList<CourseContentsRow> rows;
     for (int c = 0; c < chapters.size(); ++c) {
         const Chapter &chapter = chapters[c];
-        QVariantList lessonMaps;
-        bool holdsCurrent = false;
-        for (const Lesson &lesson : chapter.lessons) {
+        const qsizetype header = rows.size();
+        for (int l = 0; l < chapter.lessons.size(); ++l) {
+            const Lesson &lesson = chapter.lessons[l];
             const bool titleMatches = matches(lesson.title);
-            QVariantList videos;
-            for (const VideoPart &part : lesson.parts) {
-                if (titleMatches || matches(part.name)) {
-                    videos.append(part.toVariantMap(videos.size() + 1));
-                    holdsCurrent = holdsCurrent || part.id == currentVideoId;
-                }
+            QList<CourseContentsRow> items;
+            for (int v = 0; v < lesson.parts.size(); ++v) {
+                if (titleMatches || matches(lesson.parts[v].name))
+                    items.append({Kind::video, c, l, v});
             }
-            QVariantList documents;
-            for (const LessonResource &resource : lesson.resources) {
-                if (matches(resource.name))
-                    documents.append(resource.toVariantMap(documents.size() + 1));
+            int documents = 0;
+            for (int d = 0; d < lesson.resources.size(); ++d) {
+                if (matches(lesson.resources[d].name))
+                    items.append({Kind::document, c, l, d, ++documents});
             }
-            if (videos.isEmpty() && documents.isEmpty())
+            if (items.isEmpty())
                 continue;
-            lessonMaps.append(QVariantMap{
-                {QStringLiteral("id"), lesson.id},
-                {QStringLiteral("title"), lesson.title},
-                {QStringLiteral("parts"), videos},
-                {QStringLiteral("resources"), documents},
-            });
+            if (rows.size() == header)
+                rows.append({Kind::chapter, c});
+            rows.append({Kind::lesson, c, l});
+            rows.append(items);
         }
-        if (lessonMaps.isEmpty())
-            continue;
-        QVariantMap chapterMap = chapter.toVariantMap(c + 1);
-        chapterMap.insert(QStringLiteral("lessons"), lessonMaps);
-        chapterMap.insert(QStringLiteral("holdsCurrent"), holdsCurrent);
-        result.append(chapterMap);
+        if (rows.size() > header)
+            rows.last().lastInChapter = true;
     }
-    return result;
+    return rows;
 }

@@ -46,6 +46,32 @@ bool CourseItem::hasViewQuota() const
     return viewsGranted >= 1 || viewsLeft > 0;
 }
 
+QString CourseItem::teacherLine() const
+{
+    return trainerName.isEmpty() ? QString() : QStringLiteral("GV: ") + trainerName;
+}
+
+QString CourseItem::countLine() const
+{
+    return QStringLiteral("%1/%2 video").arg(videoWatched).arg(totalVideo)
+        + (paused() ? QStringLiteral(" · Tạm dừng") : QString());
+}
+
+QString CourseItem::hoursText() const
+{
+    return durationHours > 0 ? QString::number(durationHours) + QStringLiteral("+ giờ") : QString();
+}
+
+QString CourseItem::ratioText() const
+{
+    return QString::number(ratio) + u'%';
+}
+
+double CourseItem::ratioProgress() const
+{
+    return std::clamp(ratio / 100.0, 0.0, 1.0);
+}
+
 QVariantMap CourseItem::toVariantMap() const
 {
     QVariantMap m{
@@ -68,15 +94,11 @@ QVariantMap CourseItem::toVariantMap() const
     };
     // Texts of the card and the course header.
     m.insert(QStringLiteral("upperName"), name.toUpper());
-    m.insert(QStringLiteral("ratioText"), QString::number(ratio) + u'%');
-    m.insert(QStringLiteral("ratioProgress"), std::clamp(ratio / 100.0, 0.0, 1.0));
-    m.insert(QStringLiteral("teacherLine"),
-             trainerName.isEmpty() ? QString() : QStringLiteral("GV: ") + trainerName);
-    m.insert(QStringLiteral("countLine"),
-             QStringLiteral("%1/%2 video").arg(videoWatched).arg(totalVideo)
-                 + (paused() ? QStringLiteral(" · Tạm dừng") : QString()));
-    m.insert(QStringLiteral("hoursText"),
-             durationHours > 0 ? QString::number(durationHours) + QStringLiteral("+ giờ") : QString());
+    m.insert(QStringLiteral("ratioText"), ratioText());
+    m.insert(QStringLiteral("ratioProgress"), ratioProgress());
+    m.insert(QStringLiteral("teacherLine"), teacherLine());
+    m.insert(QStringLiteral("countLine"), countLine());
+    m.insert(QStringLiteral("hoursText"), hoursText());
     m.insert(QStringLiteral("companionLine"),
              QStringLiteral("Chúng ta sẽ đồng hành cùng nhau")
                  + (durationHours >= 1 ? QStringLiteral(" %1+ giờ học").arg(durationHours) : QString())

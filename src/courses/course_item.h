@@ -27,6 +27,13 @@ struct CourseItem {
     int usedPercent() const;
     bool hasViewQuota() const;
 
+    // Texts of the card and the course header.
+    QString teacherLine() const;
+    QString countLine() const;
+    QString hoursText() const;
+    QString ratioText() const;
+    double ratioProgress() const;
+
     // Form handed to the pages: the fields plus the texts the card and the header show.
     QVariantMap toVariantMap() const;
     static CourseItem fromVariantMap(const QVariantMap &map);

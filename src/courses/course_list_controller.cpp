@@ -11,10 +11,13 @@
 
 Q_LOGGING_CATEGORY(lcCourseList, "zxr.courses.list")
 
-CourseListController::CourseListController(QObject *parent) : QObject(parent) {}
+CourseListController::CourseListController(QObject *parent)
+    : QObject(parent), m_courses(new CourseListModel(this))
+{
+}
 
 CourseListController::CourseListController(std::shared_ptr<CourseService> service, QObject *parent)
-    : QObject(parent), m_service(std::move(service))
+    : QObject(parent), m_service(std::move(service)), m_courses(new CourseListModel(this))
 {
 }
 
@@ -32,7 +35,8 @@ void CourseListController::setState(CourseListState state)
     if (state == m_state)
         return;
     m_state = std::move(state);
-    m_courseMaps.reset();
+    const auto *loaded = std::get_if<CourseListLoaded>(&m_state);
+    m_courses->setCourses(loaded ? loaded->courses : QList<CourseItem>());
     emit stateChanged();
 }
 
@@ -68,6 +72,78 @@ QCoro::Task<> CourseListController::load(QString userId, bool showLoading)
         self->setState(std::move(outcome));
 }
 
+void CourseListController::loadCourseContents(const QString &userId)
+{
+    loadContents(userId);
+}
+
+void CourseListController::requestContentLoad(const QString &userId)
+{
+    const auto *loaded = std::get_if<CourseListLoaded>(&m_state);
+    if (loaded
+        && (loaded->indexStatus == CourseFindIndexStatus::idle || loaded->indexStatus == CourseFindIndexStatus::failure))
+        loadContents(userId);
+}
+
+QCoro::Task<> CourseListController::loadContents(QString userId)
+{
+    const auto *current = std::get_if<CourseListLoaded>(&m_state);
+    if (!current || current->indexStatus == CourseFindIndexStatus::loading)
+        co_return;
+    const CourseListLoaded start = *current;
+    QList<QString> missing;
+    for (const CourseItem &course : start.courses) {
+        if (!start.contents.contains(course.id))
+            missing.append(course.id);
+    }
+    if (missing.isEmpty()) {
+        setState(CourseListLoaded{start.courses, start.contents, CourseFindIndexStatus::ready, std::nullopt});
+        co_return;
+    }
+    setState(CourseListLoaded{start.courses, start.contents, CourseFindIndexStatus::loading, std::nullopt});
+
+    QPointer<CourseListController> self(this);
+    auto service = this->service();
+    // Every request starts here, so all are in flight together; they are then collected in order.
+    std::vector<QCoro::Task<QList<Chapter>>> requests;
+    requests.reserve(size_t(missing.size()));
+    for (const QString &courseId : missing)
+        requests.push_back(service->getCourseContent(courseId, userId));
+    QHash<QString, QList<Chapter>> contents = start.contents;
+    int failed = 0;
+    std::optional<QString> kicked;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        try {
+            QList<Chapter> chapters = co_await requests[i];
+            contents.insert(missing[qsizetype(i)], std::move(chapters));
+        } catch (const SessionKickedError &e) {
+            kicked = e.text();
+        } catch (const std::exception &e) {
+            qCWarning(lcCourseList).noquote() << "CourseListController: content of" << missing[qsizetype(i)]
+                                              << "failed:" << errorText(e);
+            ++failed;
+        } catch (...) {
+            ++failed;
+        }
+    }
+    if (!self)
+        co_return;
+    if (kicked) {
+        self->setState(CourseListSessionEnded{*kicked});
+        co_return;
+    }
+    // A load or refresh replaced the list meanwhile: these results belong to a list no longer shown.
+    const auto *now = std::get_if<CourseListLoaded>(&self->m_state);
+    if (!now || now->courses.constData() != start.courses.constData() || now->courses.size() != start.courses.size())
+        co_return;
+    if (failed == 0) {
+        self->setState(CourseListLoaded{start.courses, std::move(contents), CourseFindIndexStatus::ready, std::nullopt});
+    } else {
+        self->setState(CourseListLoaded{start.courses, std::move(contents), CourseFindIndexStatus::failure,
+                                        QStringLiteral("Chưa tải được nội dung của %1 khóa học.").arg(failed)});
+    }
+}
+
 void CourseListController::adoptAnswer(const QString &body)
 {
     try {
@@ -78,24 +154,30 @@ void CourseListController::adoptAnswer(const QString &body)
     }
 }
 
+void CourseListController::adoptContentAnswer(const QString &courseId, const QString &body)
+{
+    const auto *loaded = std::get_if<CourseListLoaded>(&m_state);
+    if (!loaded)
+        return;
+    CourseListLoaded next = *loaded;
+    try {
+        next.contents.insert(courseId, CourseRepository::decodeCourseContent(body));
+    } catch (const std::exception &e) {
+        qCWarning(lcCourseList).noquote() << "CourseListController:" << errorText(e);
+        return;
+    }
+    setState(std::move(next));
+}
+
 CourseListController::Kind CourseListController::kind() const
 {
     return Kind(m_state.index());
 }
 
-QVariantList CourseListController::courses() const
+QVariantMap CourseListController::courseAt(int row) const
 {
-    const auto *loaded = std::get_if<CourseListLoaded>(&m_state);
-    if (!loaded)
-        return {};
-    if (!m_courseMaps) {
-        QVariantList maps;
-        maps.reserve(loaded->courses.size());
-        for (const CourseItem &course : loaded->courses)
-            maps.append(course.toVariantMap());
-        m_courseMaps = std::move(maps);
-    }
-    return *m_courseMaps;
+    const QList<CourseItem> &courses = m_courses->courses();
+    return row >= 0 && row < courses.size() ? courses[row].toVariantMap() : QVariantMap();
 }
 
 QString CourseListController::message() const

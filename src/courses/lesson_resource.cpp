@@ -15,6 +15,11 @@ LessonResource LessonResource::fromJson(const QJsonObject &o)
     return r;
 }
 
+QString LessonResource::rowTitle(int number) const
+{
+    return QStringLiteral("Tài liệu %1: ").arg(number) + name;
+}
+
 QVariantMap LessonResource::toVariantMap(int number) const
 {
     return {
@@ -22,7 +27,7 @@ QVariantMap LessonResource::toVariantMap(int number) const
         {QStringLiteral("name"), name},
         {QStringLiteral("link"), link},
         {QStringLiteral("downloaded"), downloaded},
-        {QStringLiteral("rowTitle"), QStringLiteral("Tài liệu %1: ").arg(number) + name},
+        {QStringLiteral("rowTitle"), rowTitle(number)},
     };
 }
 

@@ -13,6 +13,8 @@ struct LessonResource {
     bool downloaded = false;
 
     static LessonResource fromJson(const QJsonObject &object);
+    // "Tài liệu n: name", n counting from 1 among the documents shown.
+    QString rowTitle(int number) const;
     QVariantMap toVariantMap(int number) const;
     static LessonResource fromVariantMap(const QVariantMap &map);
 

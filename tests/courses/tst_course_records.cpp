@@ -1,5 +1,6 @@
 #include "courses/chapter.h"
-#include "courses/course_contents_filter.h"
+#include "courses/course_content_controller.h"
+#include "courses/course_contents_list_model.h"
 #include "courses/course_find_target.h"
 #include "courses/course_item.h"
 #include "courses/course_repository.h"
@@ -371,21 +372,46 @@ private slots:
                 "lstPart": [{"Part": "v4", "PartName": "Bài tập"}]}]}
         ])"));
         QFETCH(QString, filter);
+        CourseContentController controller;
+        controller.setState(CourseContentLoaded{chapters});
+        CourseContentsListModel model;
+        model.setController(&controller);
+        model.setCurrentVideoId(QStringLiteral("v3"));
+        model.setFilter(filter);
+        // Rows read back as "chapter number:lesson title:video names|document titles" per lesson.
+        auto role = [&model](int row, int r) { return model.data(model.index(row), r); };
         QStringList shown;
-        for (const QVariant &c : filterCourseContents(chapters, filter, QStringLiteral("v3"))) {
-            const QVariantMap chapter = c.toMap();
-            for (const QVariant &l : chapter.value("lessons").toList()) {
-                const QVariantMap lesson = l.toMap();
-                QStringList videos, docs;
-                for (const QVariant &v : lesson.value("parts").toList())
-                    videos << v.toMap().value("name").toString();
-                for (const QVariant &d : lesson.value("resources").toList())
-                    docs << d.toMap().value("rowTitle").toString();
-                shown << chapter.value("number").toString() + u':' + lesson.value("title").toString() + u':'
-                             + videos.join(u',') + u'|' + docs.join(u',');
+        QString number, lesson;
+        QStringList videos, docs;
+        auto flush = [&] {
+            if (!lesson.isNull())
+                shown << number + u':' + lesson + u':' + videos.join(u',') + u'|' + docs.join(u',');
+            lesson = QString();
+            videos.clear();
+            docs.clear();
+        };
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QString title = role(row, CourseContentsListModel::TitleRole).toString();
+            switch (role(row, CourseContentsListModel::RowKindRole).toInt()) {
+            case CourseContentsListModel::ChapterRow:
+                flush();
+                number = role(row, CourseContentsListModel::NumberLineRole).toString().mid(7).chopped(1);
+                QCOMPARE(role(row, CourseContentsListModel::HoldsCurrentRole).toBool(),
+                         role(row, CourseContentsListModel::ChapterIdRole).toString() == QStringLiteral("c2"));
+                break;
+            case CourseContentsListModel::LessonRow:
+                flush();
+                lesson = title;
+                break;
+            case CourseContentsListModel::VideoRow:
+                videos << title;
+                QCOMPARE(role(row, CourseContentsListModel::CurrentRole).toBool(), row == model.currentRow());
+                break;
+            default:
+                docs << title;
             }
-            QCOMPARE(chapter.value("holdsCurrent").toBool(), chapter.value("id").toString() == QStringLiteral("c2"));
         }
+        flush();
         QTEST(shown, "shown");
     }
 };

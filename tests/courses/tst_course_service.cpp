@@ -40,6 +40,35 @@ bool waitForKind(QObject *controller, int kind, int timeoutMs = 15000)
     return QTest::qWaitFor([&] { return controller->property("kind").toInt() == kind; }, timeoutMs);
 }
 
+CourseFindIndexStatus indexStatus(const CourseListController &controller)
+{
+    const auto *loaded = std::get_if<CourseListLoaded>(&controller.state());
+    return loaded ? loaded->indexStatus : CourseFindIndexStatus::idle;
+}
+
+QStringList contentKeys(const CourseListController &controller)
+{
+    QStringList keys = std::get<CourseListLoaded>(controller.state()).contents.keys();
+    keys.sort();
+    return keys;
+}
+
+QStringList detailRequests(FakeService &service)
+{
+    QStringList paths;
+    for (const QJsonValue &request : service.requestsTo(QStringLiteral("/ostrevan/api/courses/detail/")))
+        paths << request.toObject().value(QStringLiteral("path")).toString().section(u'/', 5, 5);
+    paths.sort();
+    return paths;
+}
+
+QJsonObject fault(const QString &path, const QString &kind, int times = 0, int delayMs = 0)
+{
+    return {{QStringLiteral("path"), path}, {QStringLiteral("kind"), kind}, {QStringLiteral("status"), 500},
+            {QStringLiteral("body"), QStringLiteral("oops")}, {QStringLiteral("times"), times},
+            {QStringLiteral("delayMs"), delayMs}};
+}
+
 } // namespace
 
 class TstCourseService : public QObject
@@ -139,7 +168,91 @@ private slots:
         controller.refreshCourses(session.idUser);
         QVERIFY(waitForKind(&controller, CourseListController::Error));
         QVERIFY(!controller.message().isEmpty());
-        QVERIFY(controller.courses().isEmpty());
+        QCOMPARE(controller.courses()->count(), 0);
+    }
+
+    // The find index's background load: every missing course at once, one run at a time, a
+    // retry for exactly the courses that failed.
+    void contentLoadFillsTheFindIndex()
+    {
+        FakeService service;
+        CourseFixture fixture(service);
+        const UserSession session = fixture.signIn();
+        CourseListController controller(fixture.get<CourseService>());
+        controller.loadCourses(session.idUser);
+        QVERIFY(waitForKind(&controller, CourseListController::Loaded));
+        service.control(QStringLiteral("fault"), fault(QStringLiteral("/ostrevan/api/courses/detail/KH03"),
+                                                       QStringLiteral("status"), 1));
+        service.clearLog();
+
+        // The dialog opened twice while the first load runs: one run.
+        controller.requestContentLoad(session.idUser);
+        QCOMPARE(indexStatus(controller), CourseFindIndexStatus::loading);
+        controller.requestContentLoad(session.idUser);
+        controller.loadCourseContents(session.idUser);
+        QVERIFY(QTest::qWaitFor([&] { return indexStatus(controller) != CourseFindIndexStatus::loading; }, 15000));
+        QCOMPARE(detailRequests(service), (QStringList{"202", "KH01", "KH03", "KH04"}));
+        QCOMPARE(indexStatus(controller), CourseFindIndexStatus::failure);
+        QCOMPARE(std::get<CourseListLoaded>(controller.state()).indexMessage,
+                 QStringLiteral("Chưa tải được nội dung của 1 khóa học."));
+        QCOMPARE(contentKeys(controller), (QStringList{"202", "KH01", "KH04"}));
+        QCOMPARE(std::get<CourseListLoaded>(controller.state()).contents.value("KH01").size(), 2);
+
+        service.clearLog();
+        controller.requestContentLoad(session.idUser);
+        QVERIFY(QTest::qWaitFor([&] { return indexStatus(controller) == CourseFindIndexStatus::ready; }, 15000));
+        QCOMPARE(detailRequests(service), QStringList{"KH03"});
+        QCOMPARE(contentKeys(controller), (QStringList{"202", "KH01", "KH03", "KH04"}));
+        QVERIFY(!std::get<CourseListLoaded>(controller.state()).indexMessage);
+
+        // Everything loaded: nothing more is asked for.
+        service.clearLog();
+        QSignalSpy states(&controller, &CourseListController::stateChanged);
+        controller.requestContentLoad(session.idUser);
+        controller.loadCourseContents(session.idUser);
+        QVERIFY(!states.wait(300));
+        QVERIFY(detailRequests(service).isEmpty());
+    }
+
+    // A refresh while the contents load: all requests were out together, and their results are
+    // dropped, since they belong to a list no longer shown.
+    void refreshDropsARunningContentLoad()
+    {
+        FakeService service;
+        CourseFixture fixture(service);
+        const UserSession session = fixture.signIn();
+        CourseListController controller(fixture.get<CourseService>());
+        controller.loadCourses(session.idUser);
+        QVERIFY(waitForKind(&controller, CourseListController::Loaded));
+        const int delayMs = 4000;
+        service.control(QStringLiteral("fault"), fault(QStringLiteral("/ostrevan/api/courses/detail/"),
+                                                       QStringLiteral("slow"), 0, delayMs));
+        service.clearLog();
+        QElapsedTimer clock;
+        clock.start();
+        controller.requestContentLoad(session.idUser);
+        QVERIFY(QTest::qWaitFor([&] { return detailRequests(service).size() == 4; }, delayMs - 500));
+
+        controller.refreshCourses(session.idUser);
+        QVERIFY(QTest::qWaitFor([&] { return indexStatus(controller) == CourseFindIndexStatus::idle; }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return clock.elapsed() > delayMs + 1500; }, delayMs + 3000));
+        QCOMPARE(controller.kind(), CourseListController::Loaded);
+        QCOMPARE(indexStatus(controller), CourseFindIndexStatus::idle);
+        QVERIFY(std::get<CourseListLoaded>(controller.state()).contents.isEmpty());
+    }
+
+    void kickDuringContentLoadEndsTheSession()
+    {
+        FakeService service;
+        CourseFixture fixture(service);
+        const UserSession session = fixture.signIn();
+        CourseListController controller(fixture.get<CourseService>());
+        controller.loadCourses(session.idUser);
+        QVERIFY(waitForKind(&controller, CourseListController::Loaded));
+        service.control(QStringLiteral("kick"), {{QStringLiteral("userName"), QStringLiteral("hocvien1")}});
+        controller.requestContentLoad(session.idUser);
+        QVERIFY(waitForKind(&controller, CourseListController::SessionEnded));
+        QCOMPARE(controller.message(), SessionKickedError().text());
     }
 
     void garbageListIsAnError()

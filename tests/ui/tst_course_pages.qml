@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import ZxrStudy.Core
 import ZxrStudy.Courses
 
 // Course pages drawn from answers the fake catalogue also gives: card values, lesson summaries,
@@ -35,7 +36,18 @@ Item {
 
     Component { id: cardComponent; CourseCard { width: 300; height: 390 } }
     Component { id: detailComponent; CourseDetailScreen { width: root.width; height: root.height } }
+    Component { id: dashboardComponent; DashboardScreen { width: root.width; height: root.height } }
     Component { id: panelComponent; CourseContentsPanel { width: 360; height: 700 } }
+
+    SignalSpy { id: pushSpy; target: Router; signalName: "pushRequested" }
+
+    function manyCourses(count) {
+        const courses = [];
+        for (let i = 0; i < count; ++i)
+            courses.push({ IDCourses: "C" + i, Name: "Khóa học số " + i, TrainerName: "Cô Lan", VideoWatched: i,
+                           TotalVideo: 40, Ratio: i * 2, Duration: 10, View: 10, Views: 4, LinkAvatar: "" });
+        return JSON.stringify(courses);
+    }
 
     function find(item, name) {
         if (!item)
@@ -76,7 +88,7 @@ Item {
 
         function test_cardValues() {
             compare(listController.kind, CourseListController.Loaded);
-            const card = createTemporaryObject(cardComponent, root, { course: listController.courses[0] });
+            const card = createTemporaryObject(cardComponent, root, listController.courses.get(0));
             compare(find(card, "course_card_name").text, "LẬP TRÌNH C++ CƠ BẢN");
             compare(find(card, "course_card_teacher").text, "GV: Thầy Nam");
             compare(find(card, "course_card_counts").text, "3/10 video · Tạm dừng");
@@ -84,7 +96,7 @@ Item {
             compare(find(card, "course_card_ratio").text, "130%");
             verify(find(card, "course_card_placeholder").visible, "no cover: placeholder");
 
-            const other = createTemporaryObject(cardComponent, root, { course: listController.courses[1] });
+            const other = createTemporaryObject(cardComponent, root, listController.courses.get(1));
             compare(find(other, "course_card_name").text, "TIẾNG ANH");
             verify(!find(other, "course_card_teacher").visible);
             compare(find(other, "course_card_counts").text, "0/0 video");
@@ -93,24 +105,27 @@ Item {
         }
 
         function test_brokenCoverShowsPlaceholder() {
-            const course = Object.assign({}, listController.courses[0], { avatarUrl: "http://127.0.0.1:9/none.png" });
-            const card = createTemporaryObject(cardComponent, root, { course: course });
+            const course = Object.assign({}, listController.courses.get(0), { avatarUrl: "http://127.0.0.1:9/none.png" });
+            const card = createTemporaryObject(cardComponent, root, course);
             const cover = find(card, "course_card_cover");
             tryCompare(cover, "status", CoverPicture.Error, 5000);
             verify(find(card, "course_card_placeholder").visible);
             const script = Object.assign({}, course, { avatarUrl: "file:///etc/hostname" });
-            const other = createTemporaryObject(cardComponent, root, { course: script });
+            const other = createTemporaryObject(cardComponent, root, script);
             compare(find(other, "course_card_cover").status, CoverPicture.Error);
         }
 
         function test_lessonSummaries() {
             const page = createTemporaryObject(detailComponent, root, {
-                args: { session: { idUser: "101" }, course: listController.courses[0], target: null },
+                args: { session: { idUser: "101" }, course: listController.courseAt(0), target: null },
                 controller: contentController });
             compare(find(page, "course_detail_companion").text, "Chúng ta sẽ đồng hành cùng nhau 12+ giờ học.");
             compare(find(page, "course_detail_watched").text, "Đã xem 3/10 video (130%)");
+            // The list builds its tiles when it lays itself out, and settles once the header's
+            // texts have their height.
+            tryVerify(() => find(page, "chapter_tile_c1") !== null);
+            waitForRendering(page);
             const tile = find(page, "chapter_tile_c1");
-            verify(tile);
             compare(find(tile, "chapter_tile_number").text, "Chương 1:");
             compare(find(tile, "chapter_tile_title").text, "Giới thiệu (1 giờ)");
             verify(!tile.expanded);
@@ -125,9 +140,10 @@ Item {
 
         function test_lessonTargetExpandsAndTints() {
             const page = createTemporaryObject(detailComponent, root, {
-                args: { session: { idUser: "101" }, course: listController.courses[0], target: null },
+                args: { session: { idUser: "101" }, course: listController.courseAt(0), target: null },
                 controller: contentController });
             page.height = 300;
+            tryVerify(() => find(page, "chapter_tile_c2") !== null);
             const tile = find(page, "chapter_tile_c2");
             verify(!tile.expanded);
             page.showTarget({ courseId: "KH01", kind: 2, chapterId: "c2", lessonId: "l4" });
@@ -140,6 +156,8 @@ Item {
             tryVerify(() => scroll.contentY > 0, 2000, "the row is scrolled into view");
 
             page.showTarget({ courseId: "KH01", kind: 1, chapterId: "c3" });
+            verify(page.isExpanded("c3"));
+            tryVerify(() => find(page, "chapter_tile_c3") !== null, 2000, "the tile is built as it comes into view");
             const third = find(page, "chapter_tile_c3");
             verify(third.expanded);
             verify(find(third, "chapter_tile_tint").visible);
@@ -149,26 +167,65 @@ Item {
             verify(find(page, "course_detail_header_tint").visible);
         }
 
+        // The whole list is reachable with the mouse wheel alone, and its last card opens its course.
+        function test_dashboardScrollsToTheLastCourse() {
+            const page = createTemporaryObject(dashboardComponent, root, { session: { idUser: "", name: "Lan" } });
+            // The page's own load fails without a service; the prepared answer then replaces it.
+            tryVerify(() => page.controller.kind !== CourseListController.Initial
+                      && page.controller.kind !== CourseListController.Loading, 15000);
+            page.controller.adoptAnswer(root.manyCourses(44));
+            const list = find(page, "course_list");
+            tryVerify(() => list.visible && list.count === 44);
+            let steps = 0;
+            for (; steps < 400 && !list.atYEnd; ++steps) {
+                mouseWheel(list, list.width / 2, list.height / 2, 0, -120);
+                wait(0);
+            }
+            verify(list.atYEnd, "the end of the list is reached after " + steps + " wheel steps");
+            const rows = Math.ceil(44 / list.columns);
+            verify(list.contentHeight >= rows * list.cellHeight, "every row counts in the list's height");
+            const last = find(page, "course_card_C43");
+            verify(last && last.visible, "the last card is built");
+            const top = last.mapToItem(list, 0, 0).y;
+            verify(top >= 0 && top + last.height <= list.height, "the last card is in sight: " + top);
+            pushSpy.clear();
+            mouseClick(last);
+            compare(pushSpy.count, 1);
+            const scope = pushSpy.signalArguments[0][0];
+            compare(scope.args.course.id, "C43");
+            compare(scope.args.course.name, "Khóa học số 43");
+            Router.discard(scope);
+        }
+
         function test_panelFilter() {
             const panel = createTemporaryObject(panelComponent, root, {
                 controller: contentController, courseId: "KH01", userId: "101", currentVideoId: "v4" });
-            compare(panel.contents.length, 3);
+            const rows = panel.contents;
+            const chapterNumbers = () => {
+                const out = [];
+                for (let i = 0; i < rows.count; ++i) {
+                    if (rows.get(i).rowKind === CourseContentsListModel.ChapterRow)
+                        out.push(rows.get(i).numberLine);
+                }
+                return out;
+            };
+            compare(chapterNumbers(), ["Chương 1:", "Chương 2:", "Chương 3:"]);
+            tryVerify(() => find(panel, "course_contents_current_row") !== null);
             const field = find(panel, "course_contents_filter");
             field.text = "  đạo HÀM ";
             compare(panel.filter, "đạo HÀM");
-            compare(panel.contents.length, 1);
-            compare(panel.contents[0].numberLine, "Chương 2:");
-            verify(panel.contents[0].holdsCurrent);
-            tryVerify(() => panel.currentRow !== null);
+            compare(chapterNumbers(), ["Chương 2:"]);
+            verify(rows.currentRow >= 0);
             field.text = "dao ham";
-            compare(panel.contents.length, 0);
+            compare(rows.count, 0);
             verify(find(panel, "course_contents_no_match").visible);
             field.text = "giải";
-            compare(panel.contents.length, 1);
-            compare(panel.contents[0].numberLine, "Chương 3:");
+            compare(chapterNumbers(), ["Chương 3:"]);
+            compare(rows.currentRow, -1);
             field.text = "cương";
-            compare(panel.contents[0].lessons[0].resources[0].rowTitle, "Tài liệu 1: Đề cương");
-            compare(panel.contents[0].lessons[0].parts.length, 0);
+            compare(rows.count, 3);
+            compare(rows.documentAt(2).rowTitle, "Tài liệu 1: Đề cương");
+            compare(rows.videoAt(2).id, undefined);
         }
     }
 }

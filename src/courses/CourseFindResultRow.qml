@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import ZxrStudy.Appearance
+
+// One find result: the kind's symbol, the title and below it where it sits, a forward arrow.
+// Tapping anywhere on it, its texts included, chooses it.
+Item {
+    id: row
+
+    property int kindValue: 0
+    property string titleText
+    property string subtitleText
+    property bool divider: false
+    signal chosen()
+
+    height: texts.height + 24 + (divider ? 1 : 0)
+
+    Accessible.role: Accessible.Button
+    Accessible.name: titleText
+    Accessible.description: subtitleText
+    Accessible.onPressAction: row.chosen()
+
+    Rectangle {
+        visible: row.divider
+        width: parent.width
+        height: 1
+        color: AppPalette.divider
+    }
+    Rectangle {
+        anchors.fill: parent
+        anchors.topMargin: row.divider ? 1 : 0
+        color: AppPalette.onSurface
+        opacity: mouse.pressed ? 0.10 : mouse.containsMouse ? 0.05 : 0
+    }
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.chosen()
+    }
+
+    FontMetrics { id: titleMetrics; font.pixelSize: 15 }
+    FontMetrics { id: subtitleMetrics; font.pixelSize: 13 }
+
+    CourseIcon {
+        id: symbol
+        x: 20
+        anchors.verticalCenter: parent.verticalCenter
+        size: 24
+        name: ["course", "chapter", "lesson", "play-circle-outline", "document"][row.kindValue] || "search"
+        color: AppPalette.primary
+    }
+    Column {
+        id: texts
+        anchors.left: symbol.right
+        anchors.leftMargin: 16
+        anchors.right: arrow.left
+        anchors.rightMargin: 12
+        y: 12 + (row.divider ? 1 : 0)
+        spacing: 2
+        // Selectable texts; a plain click still chooses the row.
+        TextEdit {
+            objectName: "course_find_result_title"
+            width: parent.width
+            text: row.titleText
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            // At most 4 lines.
+            height: Math.min(implicitHeight, 4 * titleMetrics.lineSpacing + topPadding + bottomPadding)
+            clip: true
+            font.pixelSize: 15
+            color: AppPalette.onSurface
+            selectionColor: AppPalette.alpha(AppPalette.primary, 0.3)
+            selectedTextColor: AppPalette.onSurface
+            Accessible.ignored: true
+            TapHandler { onTapped: row.chosen() }
+        }
+        TextEdit {
+            objectName: "course_find_result_subtitle"
+            width: parent.width
+            text: row.subtitleText
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            height: Math.min(implicitHeight, 4 * subtitleMetrics.lineSpacing + topPadding + bottomPadding)
+            clip: true
+            font.pixelSize: 13
+            color: AppPalette.onSurfaceVariant
+            selectionColor: AppPalette.alpha(AppPalette.primary, 0.3)
+            selectedTextColor: AppPalette.onSurface
+            Accessible.ignored: true
+            TapHandler { onTapped: row.chosen() }
+        }
+    }
+    CourseIcon {
+        id: arrow
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        anchors.verticalCenter: parent.verticalCenter
+        size: 20
+        name: "arrow-forward"
+        color: AppPalette.onSurfaceVariant
+    }
+}

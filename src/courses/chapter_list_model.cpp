@@ -1,0 +1,60 @@
+#include "chapter_list_model.h"
+
+#include "lesson_list_model.h"
+
+void ChapterListModel::setChapters(const QList<Chapter> &chapters)
+{
+    if (chapters == m_chapters)
+        return;
+    const bool countChanges = chapters.size() != m_chapters.size();
+    beginResetModel();
+    // Delegates of the old rows may still hold their lesson models until the view lets go.
+    for (LessonListModel *lessons : m_lessons)
+        lessons->deleteLater();
+    m_lessons.clear();
+    m_chapters = chapters;
+    for (const Chapter &chapter : m_chapters)
+        m_lessons.push_back(new LessonListModel(chapter.lessons, this));
+    endResetModel();
+    if (countChanges)
+        emit countChanged();
+}
+
+int ChapterListModel::rowOf(const QString &chapterId) const
+{
+    for (int i = 0; i < m_chapters.size(); ++i) {
+        if (m_chapters[i].id == chapterId)
+            return i;
+    }
+    return -1;
+}
+
+int ChapterListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_chapters.size());
+}
+
+QVariant ChapterListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_chapters.size())
+        return {};
+    const Chapter &chapter = m_chapters[index.row()];
+    switch (role) {
+    case ChapterIdRole:
+        return chapter.id;
+    case NumberLineRole:
+        return QStringLiteral("Chương %1:").arg(index.row() + 1);
+    case TitleRole:
+        return chapter.title();
+    case LessonsRole:
+        return QVariant::fromValue<QObject *>(m_lessons[size_t(index.row())]);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ChapterListModel::roleNames() const
+{
+    return {{ChapterIdRole, "chapterId"}, {NumberLineRole, "numberLine"}, {TitleRole, "title"},
+            {LessonsRole, "lessons"}};
+}
