@@ -2,6 +2,7 @@
 // 200 lessons (with documents), and a list of 300 courses. Prints the median and worst of the
 // runs in milliseconds of thread CPU time, plus the peak resident size of the process.
 #include "courses/chapter.h"
+#include "courses/chapter_list_model.h"
 #include "courses/course_repository.h"
 
 #include <QCoreApplication>
@@ -94,8 +95,10 @@ int main(int argc, char **argv)
         const QList<Chapter> chapters = CourseRepository::decodeCourseContent(content);
         sink += chapters.size();
     });
-    measure("course of 5000 videos: records + page form", 30, [&] {
-        sink += chaptersToVariantList(CourseRepository::decodeCourseContent(content)).size();
+    measure("course of 5000 videos: records + chapter model", 30, [&] {
+        ChapterListModel model;
+        model.setChapters(CourseRepository::decodeCourseContent(content));
+        sink += model.count();
     });
     measure("list of 300 courses: records", 100, [&] {
         sink += CourseRepository::decodeCourseList(list, QStringLiteral("https://zxrstudy.example/")).size();
