@@ -63,7 +63,9 @@ QCoro::Task<> oneSeek(Storm *storm, std::chrono::milliseconds target)
 QCoro::Task<> run(Storm *storm, QUrl url)
 {
     try {
-        co_await storm->controller->open(url, {}, true);
+        // Started before it is awaited: no braced temporary inside the co_await.
+        auto opening = storm->controller->open(url, {}, true);
+        co_await opening;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "open failed: %s\n", e.what());
         QCoreApplication::exit(2);

@@ -1,8 +1,9 @@
 #include "account_services.h"
 
+#include "auth_api.h"
 #include "auth_repository.h"
 #include "auth_service.h"
-#include "backend/auth_api.h"
+#include "backend/api_client.h"
 #include "backend/web_session_client.h"
 #include "core/service_registry.h"
 #include "credentials_store.h"
@@ -23,6 +24,8 @@ void registerAccountServices(ServiceRegistry &registry, std::chrono::millisecond
     // 8
     registry.registerLazySingleton<SessionStore>(
         [] { return std::make_shared<SessionStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
+    // 19: a new instance per request
+    registry.registerFactory<AuthApi>([] { return std::make_shared<AuthApi>(ServiceRegistry::instance().get<ApiClient>()); });
     // 25
     registry.registerFactory<AuthRepository>([] {
         auto &services = ServiceRegistry::instance();

@@ -155,7 +155,8 @@ QCoro::Task<> AuthFlow::onSignInRequested(SignInRequested event)
 QCoro::Task<> AuthFlow::onSignOutRequested()
 {
     emitState(::AuthLoading{});
-    co_await signOutTo(true, ::Unauthenticated{QStringLiteral("Đã đăng xuất")});
+    ::Unauthenticated next{QStringLiteral("Đã đăng xuất")};
+    co_await signOutTo(true, std::move(next));
 }
 
 void AuthFlow::onKickDetected(const KickDetected &event)
@@ -166,7 +167,8 @@ void AuthFlow::onKickDetected(const KickDetected &event)
 
 QCoro::Task<> AuthFlow::onKickAcknowledged()
 {
-    co_await signOutTo(false, ::Unauthenticated{});
+    ::Unauthenticated next;
+    co_await signOutTo(false, std::move(next));
 }
 
 QCoro::Task<> AuthFlow::signOutTo(bool forgetCredentials, ::Unauthenticated next)

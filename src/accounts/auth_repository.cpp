@@ -7,7 +7,7 @@
 #include "session_key_holder.h"
 #include "session_store.h"
 
-#include "backend/auth_api.h"
+#include "accounts/auth_api.h"
 #include "backend/json_decode.h"
 #include "backend/session_kicked_error.h"
 #include "backend/web_session_client.h"

@@ -3,6 +3,12 @@
 #include "auth_error.h"
 #include "auth_repository.h"
 
+QString AuthService::keyringUnansweredMessage()
+{
+    return QStringLiteral("Không đọc được thông tin đăng nhập đã lưu vì kho mật khẩu của hệ thống không phản hồi. "
+                          "Vui lòng đăng nhập lại.");
+}
+
 AuthService::AuthService(std::shared_ptr<AuthRepository> repository) : m_repository(std::move(repository)) {}
 
 QCoro::Task<UserSession> AuthService::signIn(QString userName, QString password, bool remember)
@@ -20,7 +26,10 @@ QCoro::Task<std::optional<UserSession>> AuthService::restore()
 {
     const std::shared_ptr<AuthRepository> repository = m_repository;
     const std::optional<RememberedCredentials> remembered = co_await repository->credentials().read();
+    const bool keyringUnanswered = !remembered && repository->credentials().lastReadUnanswered();
     co_await repository->signOut(false);
+    if (keyringUnanswered)
+        throw AuthError(keyringUnansweredMessage());
     if (!remembered)
         co_return std::nullopt;
     std::exception_ptr failure;

@@ -20,8 +20,11 @@ public:
     // On success, remembers the credentials when `remember` is set and forgets them otherwise.
     QCoro::Task<UserSession> signIn(QString userName, QString password, bool remember);
     // Start-up: clears what was stored and signs in again with the remembered credentials.
-    // None without remembered credentials or after a failure that is not an AuthError.
+    // None without remembered credentials or after a failure that is not an AuthError. When the
+    // secure store gave no answer in time, fails with an AuthError that says so, so that the
+    // login page tells the student why they must sign in again.
     QCoro::Task<std::optional<UserSession>> restore();
+    static QString keyringUnansweredMessage();
     QCoro::Task<std::optional<RememberedCredentials>> rememberedCredentials();
     QCoro::Task<> signOut(bool forgetCredentials);
 

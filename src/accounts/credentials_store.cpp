@@ -40,6 +40,7 @@ QCoro::Task<> CredentialsStore::save(QString userName, QString password)
 
 QCoro::Task<std::optional<RememberedCredentials>> CredentialsStore::read()
 {
+    m_lastReadUnanswered = false;
     const std::optional<QString> legacyUser = m_preferences->getString(kUserKey);
     const std::optional<QString> legacyPassword = m_preferences->getString(kPasswordKey);
     if (isFilled(legacyUser) && isFilled(legacyPassword)) {
@@ -61,6 +62,9 @@ QCoro::Task<std::optional<RememberedCredentials>> CredentialsStore::read()
             co_return std::nullopt;
         m_preferences->setString(kUserKey, *userName);
         co_return RememberedCredentials{*userName, *password};
+    } catch (const SecureStoreTimeout &e) {
+        m_lastReadUnanswered = true;
+        logFailure("CredentialsStore secure read failed: ", e);
     } catch (const std::exception &e) {
         logFailure("CredentialsStore secure read failed: ", e);
     }
@@ -73,6 +77,10 @@ QCoro::Task<> CredentialsStore::clear()
     m_preferences->remove(kPasswordKey);
     try {
         co_await m_secure->remove(kUserKey);
+    } catch (const SecureStoreTimeout &) {
+        // A store that did not answer for the first key will not for the second either: one
+        // wait is enough for a sign-out.
+        co_return;
     } catch (const std::exception &) {
     }
     try {

@@ -30,7 +30,12 @@ public:
     QCoro::Task<std::optional<RememberedCredentials>> read();
     QCoro::Task<> clear();
 
+    // Whether the last read found nothing because the secure store gave no answer in time (as
+    // opposed to nothing being remembered): the start-up restore tells the student.
+    bool lastReadUnanswered() const { return m_lastReadUnanswered; }
+
 private:
     std::shared_ptr<PreferenceStore> m_preferences;
     std::shared_ptr<SecureStore> m_secure;
+    bool m_lastReadUnanswered = false;
 };

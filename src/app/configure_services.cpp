@@ -41,8 +41,8 @@ QCoro::Task<> configureServices()
     registry.registerLazySingleton<UrlLauncher>([] { return std::make_shared<DesktopUrlLauncher>(); });
     // The remaining rows stand next to their subsystems (tests wire the same rows); each function
     // keeps its rows in the order of their numbers.
-    registerBackendServices(registry);  // 10, 14, 19, 22
-    registerAccountServices(registry);  // 6, 7, 8, 25, 26, 28
+    registerBackendServices(registry);  // 10, 14, 22
+    registerAccountServices(registry);  // 6, 7, 8, 19, 25, 26, 28
     registerCourseServices(registry);   // 17, 21, 27
     registerPlaybackServices(registry); // 12, 13, 30, 31
     // 32: the authentication state, created now; the restore starts right after its creation

@@ -54,11 +54,9 @@ QCoro::Task<QString> ApiClient::send(QUrl url, QByteArray verb, std::optional<Fo
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
         body = encodeFormBody(*fields);
     }
+    // An empty body is an answer too: some endpoints answer nothing on purpose (an empty course
+    // list, the session registration), and the decoders report it where content is required.
     const HttpAnswer answer = co_await exchangeHttp(&m_network, std::move(request), std::move(verb), std::move(body),
                                                     m_maxAnswerBytes);
-    if (answer.body.isEmpty()) {
-        throw TransportError(TransportErrorKind::badResponse, QStringLiteral("empty answer body"),
-                             TransportResponse{answer.status, QString()});
-    }
     co_return answer.body;
 }

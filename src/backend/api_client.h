@@ -11,8 +11,8 @@
 #include <QCoroTask>
 
 // The channel to the JSON API. Every answer with a status below 500 is returned as text for the
-// caller to decode; no answer, a server error or an empty body is a TransportError. Carries no
-// cookies. Any number of requests may be in flight.
+// caller to decode, an empty one included; no answer or a server error is a TransportError.
+// Carries no cookies. Any number of requests may be in flight.
 class ApiClient : public QObject
 {
     Q_OBJECT

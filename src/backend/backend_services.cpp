@@ -1,7 +1,6 @@
 #include "backend_services.h"
 
 #include "api_client.h"
-#include "auth_api.h"
 #include "core/api_settings.h"
 #include "core/service_registry.h"
 #include "web_client.h"
@@ -18,8 +17,6 @@ void registerBackendServices(ServiceRegistry &registry)
         auto &services = ServiceRegistry::instance();
         return std::make_shared<WebClient>(*services.get<ApiSettings>(), services.get<WebCookieJar>());
     });
-    // 19: a new instance per request
-    registry.registerFactory<AuthApi>([] { return std::make_shared<AuthApi>(ServiceRegistry::instance().get<ApiClient>()); });
     // 22
     registry.registerLazySingleton<WebSessionClient>([] {
         auto &services = ServiceRegistry::instance();

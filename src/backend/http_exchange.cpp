@@ -32,9 +32,41 @@ struct DeleteLater {
     }
 };
 
-TransportError failureFor(const QNetworkReply &reply, const ReplyState &state, const QByteArray &body)
+// What went wrong, in words of our own: Qt's errorString() is English and carries the whole request
+// address, which may hold identifiers and must never reach a student-facing message.
+QString describe(QNetworkReply::NetworkError error)
 {
-    const QString detail = reply.errorString();
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("connection refused");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("connection closed by the server");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("host not found");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("secure connection failed");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("network unavailable");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return QStringLiteral("proxy failure");
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("request cancelled");
+    case QNetworkReply::ProtocolFailure:
+        return QStringLiteral("broken answer");
+    default:
+        return QStringLiteral("network error %1").arg(int(error));
+    }
+}
+
+TransportError failureFor(const QNetworkReply &reply, const ReplyState &state)
+{
+    const QString detail = describe(reply.error());
     switch (reply.error()) {
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
@@ -69,18 +101,21 @@ TransportError failureFor(const QNetworkReply &reply, const ReplyState &state, c
     default:
         break;
     }
-    Q_UNUSED(body);
     return TransportError(TransportErrorKind::other, detail);
 }
 
-// Errors below 200 (and protocol errors) mean the transfer itself failed, whatever status may
-// have arrived; content and server errors are HTTP statuses, judged by the status rule.
-bool isTransferFailure(QNetworkReply::NetworkError error)
+// Whether the transfer itself failed. Qt's error codes are not HTTP statuses: it reports 400 and
+// 418 as ProtocolInvalidOperationError and a 407 as ProxyAuthenticationRequiredError. So an
+// answer arrived exactly when the reply carries a status; only a connection that broke (or a
+// broken frame) after the status line still spoils it, since the body is then incomplete.
+bool isTransferFailure(QNetworkReply::NetworkError error, bool hasStatus)
 {
     if (error == QNetworkReply::NoError)
         return false;
     const int code = int(error);
-    return code < 200 || (code >= 300 && code < 400);
+    if (code < 100 || error == QNetworkReply::ProtocolFailure)
+        return true;
+    return !hasStatus;
 }
 
 } // namespace
@@ -142,15 +177,11 @@ QCoro::Task<Hop> sendOnce(QNetworkAccessManager *manager, QNetworkRequest reques
                              QStringLiteral("answer larger than %1 bytes").arg(maxAnswerBytes));
     }
     const QByteArray bytes = raw->isOpen() ? raw->readAll() : QByteArray();
-    if (isTransferFailure(raw->error()))
-        throw failureFor(*raw, *state, bytes);
-
     const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid()) {
-        throw TransportError(TransportErrorKind::badResponse,
-                             raw->error() == QNetworkReply::NoError ? QStringLiteral("answer without an HTTP status")
-                                                                    : raw->errorString());
-    }
+    if (isTransferFailure(raw->error(), statusAttribute.isValid()))
+        throw failureFor(*raw, *state);
+    if (!statusAttribute.isValid())
+        throw TransportError(TransportErrorKind::badResponse, QStringLiteral("answer without an HTTP status"));
     Hop hop{statusAttribute.toInt(), bytes, raw->url(), {}};
     const QByteArray location = raw->rawHeader("Location");
     if (!location.isEmpty())
@@ -180,7 +211,7 @@ QCoro::Task<HttpAnswer> exchangeHttp(QNetworkAccessManager *manager, QNetworkReq
         const QString scheme = hop.location.scheme().toLower();
         if ((scheme != QLatin1String("http") && scheme != QLatin1String("https"))
             || (request.url().scheme() == QLatin1String("https") && scheme != QLatin1String("https")))
-            throw TransportError(TransportErrorKind::other, QStringLiteral("insecure redirect to ") + hop.location.toString());
+            throw TransportError(TransportErrorKind::other, QStringLiteral("redirect to a less safe address refused"));
         // 301-303 turn the request into a GET without a body, as browsers do; 307/308 keep both.
         if (hop.status != 307 && hop.status != 308 && verb != "HEAD") {
             verb = "GET";

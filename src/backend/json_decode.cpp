@@ -1,11 +1,11 @@
 #include "json_decode.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QLocale>
 #include <QMetaType>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +14,11 @@ namespace {
 bool isAbsent(const QJsonValue &value)
 {
     return value.isNull() || value.isUndefined();
+}
+
+bool holdsInteger(const QJsonValue &value)
+{
+    return value.toVariant().typeId() == QMetaType::LongLong;
 }
 
 QString jsonTypeName(const QJsonValue &value)
@@ -25,8 +30,7 @@ QString jsonTypeName(const QJsonValue &value)
     case QJsonValue::Bool:
         return QStringLiteral("bool");
     case QJsonValue::Double:
-        return value.toVariant().typeId() == QMetaType::LongLong ? QStringLiteral("qlonglong")
-                                                                 : QStringLiteral("double");
+        return holdsInteger(value) ? QStringLiteral("qlonglong") : QStringLiteral("double");
     case QJsonValue::String:
         return QStringLiteral("QString");
     case QJsonValue::Array:
@@ -37,8 +41,65 @@ QString jsonTypeName(const QJsonValue &value)
     return QStringLiteral("unknown");
 }
 
-// Parses any JSON text, scalars included (QJsonDocument only takes arrays and objects at the top).
-QJsonValue parseJson(const QString &text)
+// 2^63 as a double: every finite double below it in magnitude truncates into a qint64.
+constexpr double kInt64Limit = 9223372036854775808.0;
+
+std::optional<qint64> wholeFromDouble(double value)
+{
+    const double truncated = std::trunc(value);
+    if (!std::isfinite(truncated) || truncated >= kInt64Limit || truncated < -kInt64Limit)
+        return std::nullopt;
+    return qint64(truncated);
+}
+
+std::optional<qint64> parseIntegerText(QStringView text, IntegerTexts texts)
+{
+    text = text.trimmed();
+    QStringView digits = text;
+    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-'))
+        digits = digits.mid(1);
+    int base = 10;
+    if (texts == IntegerTexts::decimalOrHex && digits.size() > 2 && digits.front() == u'0'
+        && (digits[1] == u'x' || digits[1] == u'X')) {
+        base = 16;
+        digits = digits.mid(2);
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    // Only digits of the base: QString's parser alone would also take blanks, signs and "0x".
+    for (QChar c : digits) {
+        const char16_t u = c.unicode();
+        const bool digit = u >= u'0' && u <= u'9';
+        const bool hexLetter = base == 16 && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'));
+        if (!digit && !hexLetter)
+            return std::nullopt;
+    }
+    const bool negative = text.front() == u'-';
+    bool ok = false;
+    // Parsed with its sign, so that the most negative value fits.
+    const qint64 parsed = base == 10 ? text.toLongLong(&ok, 10)
+                                     : ((negative ? QStringLiteral("-") : QString()) + digits.toString()).toLongLong(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return parsed;
+}
+
+QString numberText(const QJsonValue &value)
+{
+    if (holdsInteger(value))
+        return QString::number(value.toInteger());
+    const double d = value.toDouble();
+    if (std::trunc(d) == d) {
+        if (const auto whole = wholeFromDouble(d))
+            return QString::number(*whole);
+    }
+    // Shortest digits that read back as the same number, in fixed notation.
+    return QString::number(d, 'f', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+QJsonValue parseJsonValue(const QString &text)
 {
     const bool container = text.startsWith(QLatin1Char('{')) || text.startsWith(QLatin1Char('['));
     const QByteArray utf8 = container ? text.toUtf8() : (QLatin1Char('[') + text + QLatin1Char(']')).toUtf8();
@@ -56,8 +117,6 @@ QJsonValue parseJson(const QString &text)
     return wrapped.first();
 }
 
-} // namespace
-
 QJsonObject decodeJsonObject(const QString &text)
 {
     QString trimmed = text.trimmed();
@@ -72,7 +131,7 @@ QJsonObject decodeJsonObject(const QString &text)
         trimmed = trimmed.mid(start);
     if (trimmed.isEmpty())
         throw JsonFormatError(QStringLiteral("Expected JSON object, got empty string"));
-    const QJsonValue parsed = parseJson(trimmed);
+    const QJsonValue parsed = parseJsonValue(trimmed);
     if (parsed.isObject())
         return parsed.toObject();
     throw JsonFormatError(QStringLiteral("Expected JSON object string, got decoded ") + jsonTypeName(parsed));
@@ -117,58 +176,61 @@ QJsonObject decodeJsonObject(const QVariant &value)
     throw JsonFormatError(QStringLiteral("Expected JSON object, got ") + QString::fromLatin1(value.typeName()));
 }
 
-int readInt(const QJsonValue &value, int fallback)
+qint64 readInt(const QJsonValue &value, qint64 fallback, IntegerTexts texts)
 {
     if (value.isDouble()) {
-        const QVariant number = value.toVariant();
-        if (number.typeId() == QMetaType::LongLong) {
-            const qlonglong whole = number.toLongLong();
-            if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
-                return fallback;
-            return int(whole);
-        }
-        const double truncated = std::trunc(value.toDouble());
-        if (!std::isfinite(truncated) || truncated < std::numeric_limits<int>::min()
-            || truncated > std::numeric_limits<int>::max())
-            return fallback;
-        return int(truncated);
+        if (holdsInteger(value))
+            return value.toInteger();
+        return wholeFromDouble(value.toDouble()).value_or(fallback);
     }
-    if (value.isString()) {
-        const QString text = value.toString().trimmed();
-        // Decimal digits with an optional sign only: toInt alone would also take other forms.
-        static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
-        if (!decimal.match(text).hasMatch())
-            return fallback;
-        bool ok = false;
-        const int parsed = text.toInt(&ok, 10);
-        return ok ? parsed : fallback;
-    }
+    if (value.isString())
+        return parseIntegerText(value.toString(), texts).value_or(fallback);
     return fallback;
 }
 
-std::optional<QString> readOptionalText(const QJsonValue &value)
+int readClampedInt(const QJsonValue &value, int fallback, IntegerTexts texts)
+{
+    constexpr qint64 lowest = std::numeric_limits<int>::min();
+    constexpr qint64 highest = std::numeric_limits<int>::max();
+    if (value.isDouble() && !holdsInteger(value)) {
+        const double truncated = std::trunc(value.toDouble());
+        if (std::isnan(truncated))
+            return fallback;
+        return int(std::clamp(truncated, double(lowest), double(highest)));
+    }
+    return int(std::clamp<qint64>(readInt(value, fallback, texts), lowest, highest));
+}
+
+QString jsonTextForm(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        return std::nullopt;
     case QJsonValue::String:
         return value.toString();
+    case QJsonValue::Double:
+        return numberText(value);
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double:
-        return value.toVariant().toString();
     case QJsonValue::Array:
         return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
     case QJsonValue::Object:
         return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
     }
-    return std::nullopt;
+    return {};
+}
+
+std::optional<QString> readOptionalText(const QJsonValue &value)
+{
+    if (isAbsent(value))
+        return std::nullopt;
+    return jsonTextForm(value);
 }
 
 QString readText(const QJsonValue &value)
 {
-    return readOptionalText(value).value_or(QString());
+    return jsonTextForm(value);
 }
 
 QJsonValue readAlias(const QJsonObject &object, const QString &first, const QString &second)
@@ -177,4 +239,14 @@ QJsonValue readAlias(const QJsonObject &object, const QString &first, const QStr
     if (!isAbsent(value))
         return value;
     return object.value(second);
+}
+
+QJsonValue readFirst(const QJsonObject &object, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        const QJsonValue value = object.value(QLatin1StringView(key));
+        if (!isAbsent(value))
+            return value;
+    }
+    return QJsonValue(QJsonValue::Undefined);
 }

@@ -4,6 +4,7 @@
 #include "transport_error.h"
 #include "web_cookie_jar.h"
 #include "web_session_error.h"
+#include "web_text.h"
 
 #include <QHash>
 #include <QNetworkCookie>
@@ -103,25 +104,10 @@ QString WebSessionClient::lessonPageUrl(const QString &course, const QString &vi
 
 QString WebSessionClient::resolveWebUrl(const QString &path) const
 {
-    const QString trimmed = path.trimmed();
-    if (trimmed.isEmpty())
-        return QString();
-    const QString lower = trimmed.toLower();
-    if (lower.startsWith(QStringLiteral("http://")) || lower.startsWith(QStringLiteral("https://")))
-        return trimmed;
-    if (trimmed.startsWith(QLatin1Char('/')))
-        return webRootWithoutSlash() + trimmed;
-    return webRootWithoutSlash() + QLatin1Char('/') + trimmed;
+    return ::resolveWebUrl(path, m_settings.webBaseUrl);
 }
 
 QString WebSessionClient::decodeHtmlEntities(QString text)
 {
-    // "&amp;" last, so that a doubly encoded entity comes out encoded once.
-    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    text.replace(QStringLiteral("&#039;"), QStringLiteral("'"));
-    text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return text;
+    return ::decodeHtmlEntities(std::move(text));
 }

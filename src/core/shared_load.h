@@ -31,8 +31,12 @@ public:
             auto driver = drive(m_state, run);
             Q_UNUSED(driver);
         }
-        if (!run->done)
-            co_await Waiter{run};
+        if (!run->done) {
+            // A named awaiter: g++ 12 destroys a braced temporary inside co_await twice, which
+            // would drop one reference too many to the run.
+            Waiter waiter{run};
+            co_await waiter;
+        }
         if (run->error)
             std::rethrow_exception(run->error);
         // A copy: QCoro 0.8 moves from an lvalue given to co_return, which would empty the kept value.

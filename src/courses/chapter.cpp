@@ -1,20 +1,18 @@
 #include "chapter.h"
 
-#include "catalogue_fields.h"
+#include "backend/json_decode.h"
 
 #include <QVariantList>
-
-using namespace CatalogueFields;
 
 Chapter Chapter::fromJson(const QJsonObject &o)
 {
     Chapter c;
-    c.id = text(o, {"IDChapter"});
-    c.courseId = text(o, {"IDCourses"});
-    c.name = text(o, {"Name"});
-    c.description = text(o, {"Describes"});
-    c.lessons = list<Lesson>(o.value(QLatin1StringView("lstLesson")), &Lesson::fromJson);
-    c.duration = text(o, {"Duration"});
+    c.id = readText(readFirst(o, {"IDChapter"}));
+    c.courseId = readText(readFirst(o, {"IDCourses"}));
+    c.name = readText(readFirst(o, {"Name"}));
+    c.description = readText(readFirst(o, {"Describes"}));
+    c.lessons = readObjectList<Lesson>(o.value(QLatin1StringView("lstLesson")), &Lesson::fromJson);
+    c.duration = readText(readFirst(o, {"Duration"}));
     return c;
 }
 

@@ -1,28 +1,27 @@
 #include "course_item.h"
 
-#include "catalogue_fields.h"
+#include "backend/json_decode.h"
+#include "backend/web_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-using namespace CatalogueFields;
-
 CourseItem CourseItem::fromJson(const QJsonObject &o, const QString &webRoot)
 {
     CourseItem c;
-    c.id = text(o, {"IDCourses", "id"});
-    c.name = text(o, {"Name", "name"});
-    c.description = text(o, {"Describes", "Describe"});
-    c.avatarUrl = resolveCoverUrl(text(o, {"LinkAvatar"}), webRoot);
-    c.trainerName = text(o, {"TrainerName"});
-    c.videoWatched = wholeNumber(o, {"VideoWatched"});
-    c.totalVideo = wholeNumber(o, {"TotalVideo"});
-    c.ratio = wholeNumber(o, {"Ratio"});
-    c.pause = wholeNumber(o, {"Pause"});
-    c.durationHours = wholeNumber(o, {"Duration"});
-    c.viewsGranted = wholeNumber(o, {"View", "view"});
-    c.viewsLeft = wholeNumber(o, {"Views", "views"});
+    c.id = readText(readFirst(o, {"IDCourses", "id"}));
+    c.name = readText(readFirst(o, {"Name", "name"}));
+    c.description = readText(readFirst(o, {"Describes", "Describe"}));
+    c.avatarUrl = resolveWebUrl(readText(readFirst(o, {"LinkAvatar"})), webRoot);
+    c.trainerName = readText(readFirst(o, {"TrainerName"}));
+    c.videoWatched = readClampedInt(readFirst(o, {"VideoWatched"}), 0, IntegerTexts::decimalOrHex);
+    c.totalVideo = readClampedInt(readFirst(o, {"TotalVideo"}), 0, IntegerTexts::decimalOrHex);
+    c.ratio = readClampedInt(readFirst(o, {"Ratio"}), 0, IntegerTexts::decimalOrHex);
+    c.pause = readClampedInt(readFirst(o, {"Pause"}), 0, IntegerTexts::decimalOrHex);
+    c.durationHours = readClampedInt(readFirst(o, {"Duration"}), 0, IntegerTexts::decimalOrHex);
+    c.viewsGranted = readClampedInt(readFirst(o, {"View", "view"}), 0, IntegerTexts::decimalOrHex);
+    c.viewsLeft = readClampedInt(readFirst(o, {"Views", "views"}), 0, IntegerTexts::decimalOrHex);
     return c;
 }
 

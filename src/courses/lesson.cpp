@@ -1,20 +1,18 @@
 #include "lesson.h"
 
-#include "catalogue_fields.h"
+#include "backend/json_decode.h"
 
 #include <QVariantList>
-
-using namespace CatalogueFields;
 
 Lesson Lesson::fromJson(const QJsonObject &o)
 {
     Lesson l;
-    l.id = text(o, {"IDLesson"});
-    l.chapterId = text(o, {"IDChapter"});
-    l.title = text(o, {"Title"});
-    l.parts = list<VideoPart>(o.value(QLatin1StringView("lstPart")), &VideoPart::fromJson);
-    l.resources = list<LessonResource>(o.value(QLatin1StringView("Resources")), &LessonResource::fromJson);
-    l.duration = text(o, {"Duration"});
+    l.id = readText(readFirst(o, {"IDLesson"}));
+    l.chapterId = readText(readFirst(o, {"IDChapter"}));
+    l.title = readText(readFirst(o, {"Title"}));
+    l.parts = readObjectList<VideoPart>(o.value(QLatin1StringView("lstPart")), &VideoPart::fromJson);
+    l.resources = readObjectList<LessonResource>(o.value(QLatin1StringView("Resources")), &LessonResource::fromJson);
+    l.duration = readText(readFirst(o, {"Duration"}));
     return l;
 }
 

@@ -1,17 +1,15 @@
 #include "lesson_resource.h"
 
-#include "catalogue_fields.h"
-
-using namespace CatalogueFields;
+#include "backend/json_decode.h"
 
 LessonResource LessonResource::fromJson(const QJsonObject &o)
 {
     LessonResource r;
-    r.id = text(o, {"ID", "id"});
-    r.name = text(o, {"Name", "name"});
-    r.link = text(o, {"Link", "link"});
+    r.id = readText(readFirst(o, {"ID", "id"}));
+    r.name = readText(readFirst(o, {"Name", "name"}));
+    r.link = readText(readFirst(o, {"Link", "link"}));
     // Only a value reading as the whole number 1 marks it; the flag true does not.
-    r.downloaded = wholeNumber(o, {"Downloaded", "downloaded"}) == 1;
+    r.downloaded = readInt(readFirst(o, {"Downloaded", "downloaded"}), 0, IntegerTexts::decimalOrHex) == 1;
     return r;
 }
 

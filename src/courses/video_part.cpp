@@ -1,18 +1,16 @@
 #include "video_part.h"
 
-#include "catalogue_fields.h"
-
-using namespace CatalogueFields;
+#include "backend/json_decode.h"
 
 VideoPart VideoPart::fromJson(const QJsonObject &o)
 {
     VideoPart v;
-    v.id = text(o, {"Part", "IDVideo"});
-    v.courseId = text(o, {"IDCourses"});
-    v.lessonId = text(o, {"IDLesson"});
-    v.name = text(o, {"PartName", "VideoName"});
-    v.duration = text(o, {"Duration"});
-    v.viewState = wholeNumber(o, {"View"});
+    v.id = readText(readFirst(o, {"Part", "IDVideo"}));
+    v.courseId = readText(readFirst(o, {"IDCourses"}));
+    v.lessonId = readText(readFirst(o, {"IDLesson"}));
+    v.name = readText(readFirst(o, {"PartName", "VideoName"}));
+    v.duration = readText(readFirst(o, {"Duration"}));
+    v.viewState = readClampedInt(readFirst(o, {"View"}), 0, IntegerTexts::decimalOrHex);
     return v;
 }
 

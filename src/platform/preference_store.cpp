@@ -178,21 +178,34 @@ bool PreferenceStore::setStringList(const QString &key, const QStringList &value
 
 bool PreferenceStore::remove(const QString &key)
 {
-    if (!m_values.remove(key))
+    if (!m_values.contains(key))
         return true;
-    return write();
+    QHash<QString, QVariant> next = m_values;
+    next.remove(key);
+    return commit(std::move(next));
 }
 
 bool PreferenceStore::set(const QString &key, QVariant value)
 {
-    m_values.insert(key, std::move(value));
-    return write();
+    QHash<QString, QVariant> next = m_values;
+    next.insert(key, std::move(value));
+    return commit(std::move(next));
 }
 
-bool PreferenceStore::write() const
+bool PreferenceStore::commit(QHash<QString, QVariant> next)
+{
+    // Memory follows the file only once the file holds the new values: a failed write leaves
+    // both as they were, so a later write of another key cannot store the value that failed.
+    if (!write(next))
+        return false;
+    m_values = std::move(next);
+    return true;
+}
+
+bool PreferenceStore::write(const QHash<QString, QVariant> &values) const
 {
     QJsonObject object;
-    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         object.insert(it.key(), toJson(it.value()));
     QString error;
     if (!PrivateFile::ensureFolder(QFileInfo(m_path).absolutePath(), &error)

@@ -11,7 +11,8 @@
 
 // The key-value preference store: one JSON file of typed values (text, flag, integer, list of
 // texts) in the app data folder, read once into memory; reads are served from memory and every
-// write updates memory and rewrites the file atomically with owner-only permissions.
+// write rewrites the file atomically with owner-only permissions, then updates memory. A write
+// that fails changes nothing.
 class PreferenceStore
 {
 public:
@@ -43,7 +44,8 @@ public:
 
 private:
     bool set(const QString &key, QVariant value);
-    bool write() const;
+    bool commit(QHash<QString, QVariant> next);
+    bool write(const QHash<QString, QVariant> &values) const;
 
     QString m_path;
     QHash<QString, QVariant> m_values;

@@ -25,13 +25,26 @@ bool ensureFolder(const QString &folder, QString *error)
         setError(error, QStringLiteral("%1 exists and is not a folder").arg(folder));
         return false;
     }
+    // Every folder created here is the owner's alone, not only the last one: the cookie jar's
+    // ".cookies" is often created before the app data folder that holds the preference file.
+    QStringList created;
+    for (QString path = QDir::cleanPath(QDir(folder).absolutePath()); !QFileInfo::exists(path);
+         path = QFileInfo(path).absolutePath()) {
+        created.prepend(path);
+        if (QFileInfo(path).absolutePath() == path)
+            break;
+    }
     if (!QDir().mkpath(folder)) {
         setError(error, QStringLiteral("cannot create %1").arg(folder));
         return false;
     }
-    if (QFileInfo(folder).permissions() != kOwnerFolder && !QFile::setPermissions(folder, kOwnerFolder)) {
-        setError(error, QStringLiteral("cannot restrict %1 to its owner").arg(folder));
-        return false;
+    created.removeAll(QDir::cleanPath(QDir(folder).absolutePath()));
+    created.append(QDir::cleanPath(QDir(folder).absolutePath()));
+    for (const QString &path : created) {
+        if (QFileInfo(path).permissions() != kOwnerFolder && !QFile::setPermissions(path, kOwnerFolder)) {
+            setError(error, QStringLiteral("cannot restrict %1 to its owner").arg(path));
+            return false;
+        }
     }
     return true;
 }

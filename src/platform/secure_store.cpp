@@ -24,12 +24,22 @@ JobPtr<T> makeJob(const QString &serviceName, const QString &key)
     return job;
 }
 
-// Starts the job and waits for it; QtKeychain starts jobs from the event loop, so connecting
-// after start() cannot miss the signal.
-QCoro::Task<> run(QKeychain::Job *job)
+// Starts the job and waits for it, at most `limit`; QtKeychain starts jobs from the event loop,
+// so connecting after start() cannot miss the signal. A job that did not answer in time is left
+// to finish (or not) on its own: deleting it while the platform still holds it would let a late
+// answer land in freed memory.
+QCoro::Task<> run(JobPtr<QKeychain::Job> &job, const char *operation, const QString &key,
+                  std::chrono::milliseconds limit)
 {
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    const auto finished = co_await qCoro(job.get(), &QKeychain::Job::finished, limit);
+    if (!finished) {
+        QKeychain::Job *abandoned = job.release();
+        QObject::connect(abandoned, &QKeychain::Job::finished, abandoned, &QObject::deleteLater);
+        throw SecureStoreTimeout(QStringLiteral("secure store %1 of %2 got no answer within %3 ms")
+                                     .arg(QLatin1String(operation), key)
+                                     .arg(limit.count()));
+    }
 }
 
 SecureStoreError failure(const char *operation, const QString &key, const QKeychain::Job &job)
@@ -47,32 +57,38 @@ QString KeychainSecureStore::defaultServiceName()
     return QStringLiteral("ZXR Study");
 }
 
-KeychainSecureStore::KeychainSecureStore(QString serviceName) : m_serviceName(std::move(serviceName)) {}
+KeychainSecureStore::KeychainSecureStore(QString serviceName, std::chrono::milliseconds answerLimit)
+    : m_serviceName(std::move(serviceName)), m_answerLimit(answerLimit)
+{
+}
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
     auto job = makeJob<QKeychain::ReadPasswordJob>(m_serviceName, key);
-    co_await run(job.get());
-    if (job->error() == QKeychain::EntryNotFound)
+    auto *reader = job.get();
+    JobPtr<QKeychain::Job> running(job.release());
+    co_await run(running, "read", key, m_answerLimit);
+    if (reader->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
-    if (job->error() != QKeychain::NoError)
-        throw failure("read", key, *job);
-    co_return job->textData();
+    if (reader->error() != QKeychain::NoError)
+        throw failure("read", key, *reader);
+    co_return reader->textData();
 }
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
 {
     auto job = makeJob<QKeychain::WritePasswordJob>(m_serviceName, key);
     job->setTextData(value);
-    co_await run(job.get());
-    if (job->error() != QKeychain::NoError)
-        throw failure("write", key, *job);
+    JobPtr<QKeychain::Job> running(job.release());
+    co_await run(running, "write", key, m_answerLimit);
+    if (running->error() != QKeychain::NoError)
+        throw failure("write", key, *running);
 }
 
 QCoro::Task<> KeychainSecureStore::remove(QString key)
 {
-    auto job = makeJob<QKeychain::DeletePasswordJob>(m_serviceName, key);
-    co_await run(job.get());
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-        throw failure("remove", key, *job);
+    JobPtr<QKeychain::Job> running(makeJob<QKeychain::DeletePasswordJob>(m_serviceName, key).release());
+    co_await run(running, "remove", key, m_answerLimit);
+    if (running->error() != QKeychain::NoError && running->error() != QKeychain::EntryNotFound)
+        throw failure("remove", key, *running);
 }

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 // The platform's failure to read, write or delete a secret (no keyring, locked keyring, ...).
@@ -12,6 +13,14 @@ class SecureStoreError : public AppError
 {
 public:
     using AppError::AppError;
+};
+
+// The platform did not answer within the limit (a locked keyring that can show no prompt, a
+// stuck keyring daemon). Callers treat it like any other failure of the store.
+class SecureStoreTimeout : public SecureStoreError
+{
+public:
+    using SecureStoreError::SecureStoreError;
 };
 
 // Encrypted text values under text keys, bound to the user and kept across runs. Every access of
@@ -31,13 +40,18 @@ public:
 
 // The secure store over QtKeychain (Secret Service on Linux, Credential Manager on Windows,
 // Keychain on macOS). Its plain-text fallback stays off: without a keyring the store fails.
+// Every access waits at most `answerLimit` for the platform; after that it fails with
+// SecureStoreTimeout, so sign-in, restore and sign-out go on as for a store that failed.
 class KeychainSecureStore : public SecureStore
 {
 public:
     // The service name under which every key of the app is filed in the keyring.
     static QString defaultServiceName();
+    // Long enough to type a keyring password into an unlock prompt.
+    static constexpr std::chrono::milliseconds kDefaultAnswerLimit{20000};
 
-    explicit KeychainSecureStore(QString serviceName = defaultServiceName());
+    explicit KeychainSecureStore(QString serviceName = defaultServiceName(),
+                                 std::chrono::milliseconds answerLimit = kDefaultAnswerLimit);
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
@@ -45,4 +59,5 @@ public:
 
 private:
     QString m_serviceName;
+    std::chrono::milliseconds m_answerLimit;
 };

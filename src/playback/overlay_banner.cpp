@@ -1,5 +1,8 @@
 #include "overlay_banner.h"
 
+#include "backend/json_decode.h"
+#include "backend/web_text.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,37 +15,6 @@
 #include <optional>
 
 namespace {
-
-QString decodeEntities(QString text)
-{
-    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    text.replace(QLatin1String("&#039;"), QLatin1String("'"));
-    text.replace(QLatin1String("&#39;"), QLatin1String("'"));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return text;
-}
-
-// String form of any JSON value; absent and null give the empty text.
-QString stringForm(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        // Shortest text that reads back as the same number: 5 stays "5", not "5.0".
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    default:
-        return {};
-    }
-}
 
 // A JSON number, or a text that parses as a finite real number once trimmed.
 std::optional<double> readSeconds(const QJsonValue &value)
@@ -65,7 +37,7 @@ std::optional<double> readSeconds(const QJsonValue &value)
 
 QString readStyle(const QJsonValue &value)
 {
-    const QString style = stringForm(value).trimmed().toLower();
+    const QString style = jsonTextForm(value).trimmed().toLower();
     if (style == QLatin1String("glass") || style == QLatin1String("pin"))
         return style;
     return QStringLiteral("pill");
@@ -77,7 +49,7 @@ QString readPosition(const QJsonValue &value, const QString &style)
         QStringLiteral("top-left"),    QStringLiteral("top-center"),    QStringLiteral("top-right"),
         QStringLiteral("middle-left"), QStringLiteral("middle-center"), QStringLiteral("middle-right"),
         QStringLiteral("bottom-left"), QStringLiteral("bottom-center"), QStringLiteral("bottom-right")};
-    const QString position = stringForm(value).trimmed().toLower();
+    const QString position = jsonTextForm(value).trimmed().toLower();
     if (anchors.contains(position))
         return position;
     if (style == QLatin1String("glass"))
@@ -103,7 +75,7 @@ QList<OverlayBanner> parseOverlayBanners(const QString &page)
     const auto match = attribute.match(page);
     if (!match.hasMatch())
         return {};
-    const QString json = decodeEntities(match.captured(1));
+    const QString json = decodeHtmlEntities(match.captured(1));
     if (json.trimmed().isEmpty())
         return {};
     QJsonParseError error{};
@@ -121,11 +93,11 @@ QList<OverlayBanner> parseOverlayBanners(const QString &page)
         if (!start || !end || !(*start < *end))
             continue;
         OverlayBanner banner;
-        banner.id = stringForm(object.value(QStringLiteral("id")));
+        banner.id = jsonTextForm(object.value(QStringLiteral("id")));
         banner.startSeconds = *start;
         banner.endSeconds = *end;
-        banner.label = stringForm(object.value(QStringLiteral("label")));
-        banner.url = stringForm(object.value(QStringLiteral("url")));
+        banner.label = jsonTextForm(object.value(QStringLiteral("label")));
+        banner.url = jsonTextForm(object.value(QStringLiteral("url")));
         banner.style = readStyle(object.value(QStringLiteral("style")));
         banner.position = readPosition(object.value(QStringLiteral("position")), banner.style);
         banners.append(banner);

@@ -1,6 +1,6 @@
 #include "play_access_checker.h"
 
-#include "backend/auth_api.h"
+#include "accounts/auth_api.h"
 #include "backend/json_decode.h"
 #include "courses/course_api.h"
 #include "play_blocked_error.h"

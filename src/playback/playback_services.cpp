@@ -2,7 +2,7 @@
 
 #include "accounts/auth_repository.h"
 #include "accounts/session_key_holder.h"
-#include "backend/auth_api.h"
+#include "accounts/auth_api.h"
 #include "backend/web_session_client.h"
 #include "core/api_settings.h"
 #include "core/service_registry.h"

@@ -2,7 +2,7 @@
 
 #include "backend/json_decode.h"
 
-int readTolerantInt(const QJsonObject &object, const QString &key, const QString &otherKey, int fallback)
+qint64 readTolerantInt(const QJsonObject &object, const QString &key, const QString &otherKey, qint64 fallback)
 {
     return readInt(readAlias(object, key, otherKey), fallback);
 }

@@ -10,10 +10,10 @@ enum class PrePlayBlockReason { accountLocked, coursePaused, notEnrolled, invali
 
 // The numbers of the four pre-play answers that the decision looks at.
 struct PrePlayAnswers {
-    int isLock = 0;
-    int pause = 0;
-    int result = -1;
-    int views = 0;
+    qint64 isLock = 0;
+    qint64 pause = 0;
+    qint64 result = -1;
+    qint64 views = 0;
 
     // Reads the four answer objects (status, pause, video validity, views) tolerantly.
     static PrePlayAnswers read(const QJsonObject &status, const QJsonObject &pause, const QJsonObject &validity,
@@ -34,4 +34,4 @@ PrePlayDecision decidePrePlay(const PrePlayAnswers &answers);
 // Integer field read the way the service's answers need it: integers as they are, other numbers
 // truncated towards zero, strings trimmed and parsed as decimal integers, anything else gives
 // the fallback. The second key name is used only when the first is absent or null.
-int readTolerantInt(const QJsonObject &object, const QString &key, const QString &otherKey, int fallback);
+qint64 readTolerantInt(const QJsonObject &object, const QString &key, const QString &otherKey, qint64 fallback);

@@ -8,7 +8,7 @@
 #include "accounts/session_key_holder.h"
 #include "accounts/session_store.h"
 #include "backend/api_client.h"
-#include "backend/auth_api.h"
+#include "accounts/auth_api.h"
 #include "backend/backend_services.h"
 #include "backend/web_client.h"
 #include "backend/web_cookie_jar.h"

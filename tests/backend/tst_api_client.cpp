@@ -1,5 +1,4 @@
 #include "backend/api_client.h"
-#include "backend/auth_api.h"
 #include "backend/transport_error.h"
 #include "support/run_task.h"
 #include "support/fake_service.h"
@@ -40,11 +39,40 @@ private slots:
         service.clearLog();
     }
 
+    // Qt reports some of these as protocol or proxy errors (400 and 418 as 302, 407 as 105); the
+    // HTTP status decides, so each is an answer whose body reaches the caller.
+    void statusBelow500IsAnAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        for (int status : {200, 204, 400, 401, 403, 404, 407, 409, 418, 422, 499})
+            QTest::addRow("%d", status) << status;
+    }
+
     void statusBelow500IsAnAnswer()
     {
-        ApiClient client(settings(5, QString()));
-        const QString body = runTask(client.get(QStringLiteral("/__test/status/404")));
-        QCOMPARE(QJsonDocument::fromJson(body.toUtf8()).object().value(QStringLiteral("status")).toInt(), 404);
+        QFETCH(int, status);
+        const QString body = QStringLiteral("{\"ID\":\"PassFail\",\"valid\":false,\"status\":\"SESSION_KICKED\"}");
+        fault(QStringLiteral("/ostrevan/api/users/login"), QStringLiteral("status"), {{"status", status}, {"body", body}});
+        ApiClient client(settings());
+        FormFields fields;
+        fields.append({QStringLiteral("userName"), QStringLiteral("hocvien1")});
+        const QString answer = runTask(client.putForm(QStringLiteral("/users/login"), fields));
+        QCOMPARE(answer, status == 204 ? QString() : body);
+        // The same on GET, through the generic status route.
+        ApiClient plain(settings(5, QString()));
+        if (status != 204) {
+            const QString echoed = runTask(plain.get(QStringLiteral("/__test/status/%1").arg(status)));
+            QCOMPARE(QJsonDocument::fromJson(echoed.toUtf8()).object().value(QStringLiteral("status")).toInt(), status);
+        }
+    }
+
+    void emptyBodyIsAnAnswer()
+    {
+        fault(QStringLiteral("/ostrevan/api/users/session"), QStringLiteral("empty"));
+        ApiClient client(settings());
+        FormFields fields;
+        fields.append({QStringLiteral("idUser"), QStringLiteral("101")});
+        QCOMPARE(runTask(client.putForm(QStringLiteral("/users/session"), fields)), QString());
     }
 
     void failuresWithoutAnAnswer_data()
@@ -57,7 +85,6 @@ private slots:
                                        << TransportErrorKind::badResponse << 503;
         QTest::newRow("500") << "status" << QJsonObject{{"status", 500}} << TransportErrorKind::badResponse << 500;
         QTest::newRow("dropped connection") << "down" << QJsonObject{} << TransportErrorKind::connectionError << -1;
-        QTest::newRow("empty body") << "empty" << QJsonObject{} << TransportErrorKind::badResponse << 200;
         QTest::newRow("silent past the time-out") << "slow" << QJsonObject{{"delayMs", 4000}}
                                                   << TransportErrorKind::receiveTimeout << -1;
     }
@@ -81,6 +108,9 @@ private slots:
             QCOMPARE(error->response()->body, extra.value(QStringLiteral("body")).toString(status == 200 ? QString() : QStringLiteral("{\"error\":\"fault\"}")));
         }
         QVERIFY(error->text().startsWith(QStringLiteral("TransportError(") + transportErrorKindName(expected)));
+        // The text form reaches students ("Đăng nhập thất bại: ..."): never the request address.
+        QVERIFY2(!error->text().contains(QStringLiteral("127.0.0.1")) && !error->text().contains(QStringLiteral("users/status")),
+                 qPrintable(error->text()));
     }
 
     void refusedConnectionIsConnectionError()
@@ -96,6 +126,7 @@ private slots:
         const auto error = failureOf<TransportError>(client.get(QStringLiteral("/users/status/101")));
         QVERIFY(error);
         QCOMPARE(transportErrorKindName(error->kind()), QStringLiteral("connectionError"));
+        QVERIFY2(!error->text().contains(QString::number(port)), qPrintable(error->text()));
     }
 
     void faultLastsForTheGivenNumberOfRequests()
@@ -130,42 +161,6 @@ private slots:
         QVERIFY(!headers.contains(QStringLiteral("cookie")));
         QCOMPARE(headers.value(QStringLiteral("accept")).toString(), QStringLiteral("*/*"));
         QVERIFY(headers.value(QStringLiteral("user-agent")).toString().endsWith(QStringLiteral("ZXRMobile/1.0")));
-    }
-
-    void loginSendsItsFieldsInOrderWithoutAv()
-    {
-        auto client = std::make_shared<ApiClient>(settings(5, QStringLiteral("/__test/echo")));
-        AuthApi api(client);
-        const QJsonObject echo = QJsonDocument::fromJson(
-            runTask(api.login(QStringLiteral("hoc vien&1"), QStringLiteral("p=ss+wörd"), QStringLiteral("tk"), QStringLiteral("windows"))).toUtf8()).object();
-        QCOMPARE(echo.value(QStringLiteral("method")).toString(), QStringLiteral("PUT"));
-        QCOMPARE(echo.value(QStringLiteral("path")).toString(), QStringLiteral("/__test/echo/users/login"));
-        QCOMPARE(echo.value(QStringLiteral("body")).toString(),
-                 QStringLiteral("userName=hoc+vien%261&password=p%3Dss%2Bw%C3%B6rd&tks=tk&pf=windows"));
-        QVERIFY(echo.value(QStringLiteral("headers")).toObject().value(QStringLiteral("content-type")).toString()
-                    .startsWith(QStringLiteral("application/x-www-form-urlencoded")));
-    }
-
-    void accountOperationsUseTheirEndpoints()
-    {
-        auto client = std::make_shared<ApiClient>(settings(5, QStringLiteral("/__test/echo")));
-        AuthApi api(client);
-        auto read = [](const QString &text) { return QJsonDocument::fromJson(text.toUtf8()).object(); };
-        QCOMPARE(read(runTask(api.cookie(QStringLiteral("101")))).value(QStringLiteral("path")).toString(),
-                 QStringLiteral("/__test/echo/users/cookie/101"));
-        QCOMPARE(read(runTask(api.status(QStringLiteral("101")))).value(QStringLiteral("path")).toString(),
-                 QStringLiteral("/__test/echo/users/status/101"));
-        QCOMPARE(read(runTask(api.checkSession(QStringLiteral("101"), QStringLiteral("abc123")))).value(QStringLiteral("path")).toString(),
-                 QStringLiteral("/__test/echo/users/session/check/101/abc123"));
-        const QJsonObject session = read(runTask(api.registerSession(QStringLiteral("101"), QStringLiteral("s1"))));
-        QCOMPARE(session.value(QStringLiteral("body")).toString(), QStringLiteral("idUser=101&sessionID=s1"));
-        const QJsonObject change = read(runTask(api.changePassword(QStringLiteral("101"), QStringLiteral("a"), QStringLiteral("b"))));
-        QCOMPARE(change.value(QStringLiteral("path")).toString(), QStringLiteral("/__test/echo/users/changePassword"));
-        QCOMPARE(change.value(QStringLiteral("body")).toString(), QStringLiteral("idUser=101&passwordOld=a&passwordNew=b"));
-        // An identifier cannot add a path segment or a query.
-        const QJsonObject odd = read(runTask(api.status(QStringLiteral("1/../x?y"))));
-        QCOMPARE(odd.value(QStringLiteral("path")).toString(), QStringLiteral("/__test/echo/users/status/1/../x?y"));
-        QVERIFY(service.requestsTo(QStringLiteral("/__test/echo/users/x")).isEmpty());
     }
 
     void pathSegmentsAreEncoded_data()

@@ -1,6 +1,8 @@
 #include "backend/json_decode.h"
 
 #include <QJsonArray>
+
+#include <limits>
 #include <QtTest>
 
 class TestJsonDecode : public QObject
@@ -75,33 +77,58 @@ private slots:
     void readIntIsTolerant_data()
     {
         QTest::addColumn<QJsonValue>("value");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("integer") << QJsonValue(12) << 12;
-        QTest::newRow("negative") << QJsonValue(-3) << -3;
-        QTest::newRow("fraction truncates") << QJsonValue(3.9) << 3;
-        QTest::newRow("negative fraction toward zero") << QJsonValue(-3.9) << -3;
-        QTest::newRow("text with blanks") << QJsonValue(QStringLiteral(" 7 ")) << 7;
-        QTest::newRow("signed text") << QJsonValue(QStringLiteral("+5")) << 5;
-        QTest::newRow("negative text") << QJsonValue(QStringLiteral("-5")) << -5;
-        QTest::newRow("fraction text") << QJsonValue(QStringLiteral("3.9")) << -1;
-        QTest::newRow("hex text") << QJsonValue(QStringLiteral("0x10")) << -1;
-        QTest::newRow("word") << QJsonValue(QStringLiteral("abc")) << -1;
-        QTest::newRow("empty text") << QJsonValue(QStringLiteral("")) << -1;
-        QTest::newRow("too large text") << QJsonValue(QStringLiteral("99999999999")) << -1;
-        QTest::newRow("too large number") << QJsonValue(1e12) << -1;
-        QTest::newRow("flag") << QJsonValue(true) << -1;
-        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << -1;
-        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << -1;
-        QTest::newRow("list") << QJsonValue(QJsonArray{1}) << -1;
+        QTest::addColumn<bool>("hexTexts");
+        QTest::addColumn<qint64>("expected");
+        const qint64 f = -1; // the fallback
+        QTest::newRow("integer") << QJsonValue(12) << false << qint64(12);
+        QTest::newRow("negative") << QJsonValue(-3) << false << qint64(-3);
+        QTest::newRow("integer beyond 32 bits unchanged") << QJsonValue(qint64(4294967297)) << false << qint64(4294967297);
+        QTest::newRow("largest integer") << QJsonValue(std::numeric_limits<qint64>::max()) << false
+                                         << std::numeric_limits<qint64>::max();
+        QTest::newRow("fraction truncates") << QJsonValue(3.9) << false << qint64(3);
+        QTest::newRow("negative fraction toward zero") << QJsonValue(-3.9) << false << qint64(-3);
+        QTest::newRow("whole real beyond 32 bits") << QJsonValue(1e12) << false << qint64(1000000000000);
+        QTest::newRow("real beyond 64 bits") << QJsonValue(1e30) << false << f;
+        QTest::newRow("text with blanks") << QJsonValue(QStringLiteral(" 7 ")) << false << qint64(7);
+        QTest::newRow("signed text") << QJsonValue(QStringLiteral("+5")) << false << qint64(5);
+        QTest::newRow("negative text") << QJsonValue(QStringLiteral("-5")) << false << qint64(-5);
+        QTest::newRow("text beyond 32 bits unchanged") << QJsonValue(QStringLiteral("99999999999")) << false << qint64(99999999999);
+        QTest::newRow("most negative text") << QJsonValue(QStringLiteral("-9223372036854775808")) << false
+                                            << std::numeric_limits<qint64>::min();
+        QTest::newRow("text beyond 64 bits") << QJsonValue(QStringLiteral("9223372036854775808")) << false << f;
+        QTest::newRow("fraction text") << QJsonValue(QStringLiteral("3.9")) << false << f;
+        QTest::newRow("hex text, decimal only") << QJsonValue(QStringLiteral("0x10")) << false << f;
+        QTest::newRow("hex text") << QJsonValue(QStringLiteral("0x10")) << true << qint64(16);
+        QTest::newRow("negative hex text") << QJsonValue(QStringLiteral(" -0X1f ")) << true << qint64(-31);
+        QTest::newRow("bare 0x") << QJsonValue(QStringLiteral("0x")) << true << f;
+        QTest::newRow("sign inside") << QJsonValue(QStringLiteral("0x-1")) << true << f;
+        QTest::newRow("non-ASCII digits") << QJsonValue(QStringLiteral("\u0661\u0662")) << false << f;
+        QTest::newRow("word") << QJsonValue(QStringLiteral("abc")) << false << f;
+        QTest::newRow("empty text") << QJsonValue(QStringLiteral("")) << false << f;
+        QTest::newRow("flag") << QJsonValue(true) << false << f;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false << f;
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << false << f;
+        QTest::newRow("list") << QJsonValue(QJsonArray{1}) << false << f;
     }
 
     void readIntIsTolerant()
     {
         QFETCH(QJsonValue, value);
-        QFETCH(int, expected);
-        QCOMPARE(readInt(value, -1), expected);
+        QFETCH(bool, hexTexts);
+        QFETCH(qint64, expected);
+        QCOMPARE(readInt(value, -1, hexTexts ? IntegerTexts::decimalOrHex : IntegerTexts::decimal), expected);
     }
 
+    void clampedIntHoldsHugeValuesAtTheEnds()
+    {
+        QCOMPARE(readClampedInt(QJsonValue(qint64(5000000000)), 0), std::numeric_limits<int>::max());
+        QCOMPARE(readClampedInt(QJsonValue(-1e30), 0), std::numeric_limits<int>::min());
+        QCOMPARE(readClampedInt(QJsonValue(42.7), 0), 42);
+        QCOMPARE(readClampedInt(QJsonValue(QStringLiteral("x")), 9), 9);
+    }
+
+    // The text form of a number is its plain decimal text: ids and names sent as numbers must
+    // read as the digits the service meant, never as "1e+06".
     void textReaders_data()
     {
         QTest::addColumn<QJsonValue>("value");
@@ -110,8 +137,16 @@ private slots:
         QTest::newRow("text kept untrimmed") << QJsonValue(QStringLiteral(" a ")) << true << " a ";
         QTest::newRow("empty text") << QJsonValue(QStringLiteral("")) << true << "";
         QTest::newRow("integer") << QJsonValue(12) << true << "12";
+        QTest::newRow("integer beyond 53 bits") << QJsonValue(qint64(9007199254740993)) << true << "9007199254740993";
         QTest::newRow("fraction") << QJsonValue(2.5) << true << "2.5";
+        QTest::newRow("whole real") << QJsonValue(1e6) << true << "1000000";
+        QTest::newRow("whole real written 3.0") << parseJsonValue(QStringLiteral("3.0")) << true << "3";
+        QTest::newRow("exponent in the answer") << parseJsonValue(QStringLiteral("1E+6")) << true << "1000000";
+        QTest::newRow("real beyond 64 bits") << QJsonValue(1e20) << true << "100000000000000000000";
+        QTest::newRow("small real") << QJsonValue(1e-7) << true << "0.0000001";
+        QTest::newRow("negative real") << QJsonValue(-0.25) << true << "-0.25";
         QTest::newRow("flag") << QJsonValue(false) << true << "false";
+        QTest::newRow("list") << QJsonValue(QJsonArray{1, "a"}) << true << R"([1,"a"])";
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false << "";
         QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << false << "";
     }
@@ -122,9 +157,26 @@ private slots:
         QFETCH(bool, present);
         QFETCH(QString, text);
         QCOMPARE(readText(value), text);
+        QCOMPARE(jsonTextForm(value), text);
         QCOMPARE(readOptionalText(value).has_value(), present);
         if (present)
             QCOMPARE(*readOptionalText(value), text);
+    }
+
+    void firstPresentKeyWins()
+    {
+        const QJsonObject o{{"IDCourses", QJsonValue::Null}, {"id", 9}, {"Id", 3}};
+        QCOMPARE(readText(readFirst(o, {"IDCourses", "id", "Id"})), QStringLiteral("9"));
+        QVERIFY(readFirst(o, {"missing", "IDCourses"}).isUndefined());
+    }
+
+    void scalarsParseAtTheTop()
+    {
+        QCOMPARE(parseJsonValue(QStringLiteral("42")).toInteger(), 42);
+        QCOMPARE(parseJsonValue(QStringLiteral("\"x\"")).toString(), QStringLiteral("x"));
+        QVERIFY(parseJsonValue(QStringLiteral("[1]")).isArray());
+        QVERIFY_THROWS_EXCEPTION(JsonFormatError, parseJsonValue(QStringLiteral("1 2")));
+        QVERIFY_THROWS_EXCEPTION(JsonFormatError, parseJsonValue(QStringLiteral("nope")));
     }
 
     void aliasFallsBackOnlyWhenFirstIsMissingOrNull()

@@ -103,7 +103,7 @@ private slots:
     {
         service.control(QStringLiteral("fault"), {{"path", "/__test/page"}, {"kind", "down"}});
         QCOMPARE(warmFailure(*web, QStringLiteral("/__test/page")),
-                 QStringLiteral("Không tạo được phiên web (connectionError: Connection closed)."));
+                 QStringLiteral("Không tạo được phiên web (connectionError: connection closed by the server)."));
 
         service.control(QStringLiteral("fault"), {{"path", "/__test/page"}, {"kind", "status"}, {"status", 502}});
         QCOMPARE(warmFailure(*web, QStringLiteral("/__test/page")), QStringLiteral("Không tạo được phiên web (badResponse: HTTP 502)."));
@@ -114,6 +114,24 @@ private slots:
         const QString timedOut = warmFailure(*web, QStringLiteral("/__test/page"));
         client->setTimeoutMs(client->configuredTimeoutMs());
         QCOMPARE(timedOut, QStringLiteral("Không tạo được phiên web (receiveTimeout)."));
+    }
+
+    // The web channel answers by the HTTP status as the API channel does, whatever Qt's error code.
+    void statusesBelow500AreAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        for (int status : {400, 401, 403, 404, 407, 409, 418})
+            QTest::addRow("%d", status) << status;
+    }
+
+    void statusesBelow500AreAnswers()
+    {
+        QFETCH(int, status);
+        const QString body = QStringLiteral("{\"status\":\"SESSION_KICKED\"}");
+        service.control(QStringLiteral("fault"), {{"path", "/viewtime/"}, {"kind", "status"}, {"status", status}, {"body", body}});
+        const WebResponse answer = runTask(client->get(QStringLiteral("/viewtime/abc")));
+        QCOMPARE(answer.status, status);
+        QCOMPARE(answer.body, body);
     }
 
     void cookiesOfRedirectAnswersReachTheJar()

@@ -26,6 +26,23 @@ QCoro::Task<> request(SharedLoad<QString> &load, Outcome &outcome)
     outcome.done = true;
 }
 
+// A value that counts its live copies, to see when the kept one goes away.
+struct Tracked {
+    static inline int live = 0;
+    int id = 0;
+    explicit Tracked(int i) : id(i) { ++live; }
+    Tracked(const Tracked &o) : id(o.id) { ++live; }
+    Tracked(Tracked &&o) noexcept : id(o.id) { ++live; }
+    Tracked &operator=(const Tracked &) = default;
+    ~Tracked() { --live; }
+};
+
+QCoro::Task<> requestTracked(SharedLoad<Tracked> &load, int &seen)
+{
+    const Tracked value = co_await load.get();
+    seen = value.id;
+}
+
 } // namespace
 
 class TestSharedLoad : public QObject
@@ -74,6 +91,31 @@ private slots:
         QVERIFY(sixth.done);
         QCOMPARE(sixth.value, QStringLiteral("ready"));
         QCOMPARE(runs, 2);
+    }
+
+    // Requests that wait hold the shared run exactly once each: releasing it once too often
+    // freed the run, and with it the kept value, while the load was still in use.
+    void waitersKeepTheRunAliveUntilTheyAreDone()
+    {
+        Tracked::live = 0;
+        {
+            SharedLoad<Tracked> load([]() -> QCoro::Task<Tracked> {
+                co_await QCoro::sleepFor(10ms);
+                co_return Tracked(7);
+            });
+            int a = 0, b = 0, c = 0;
+            requestTracked(load, a);
+            requestTracked(load, b);
+            requestTracked(load, c);
+            QTRY_VERIFY(a && b && c);
+            QCOMPARE(a + b + c, 21);
+            QVERIFY(load.isLoaded());
+            QCOMPARE(Tracked::live, 1); // the kept value, and nothing else
+            int d = 0;
+            requestTracked(load, d);
+            QCOMPARE(d, 7);
+        }
+        QCOMPARE(Tracked::live, 0);
     }
 
     void loaderThatFinishesWithoutWaiting()

@@ -85,6 +85,8 @@ private slots:
         QTest::newRow("null falls to alias") << R"({"Views": null, "views": "5"})" << 5;
         QTest::newRow("lower-case alias") << R"({"views": 6})" << 6;
         QTest::newRow("huge saturates") << R"({"Views": 1e30})" << std::numeric_limits<int>::max();
+        QTest::newRow("integer beyond 32 bits saturates") << R"({"Views": 5000000000})" << std::numeric_limits<int>::max();
+        QTest::newRow("text beyond 32 bits saturates") << R"({"Views": "-5000000000"})" << std::numeric_limits<int>::min();
         QTest::newRow("missing") << R"({})" << 0;
     }
     void wholeNumbers()

@@ -131,14 +131,28 @@ private slots:
         QVERIFY2(error.startsWith("PreferenceStore: cannot read"), qPrintable(error));
     }
 
-    void failedWriteKeepsTheValueInMemory()
+    // A failed write changes nothing: not the file, not memory, and not the next successful
+    // write of another key (which would otherwise store the value that "failed").
+    void failedWriteChangesNothing()
     {
-        const QString blocked = m_home->path() + "/blocker";
-        writeRaw(blocked, "a file where a folder should be");
-        auto store = loadAt(blocked + "/preferences.json");
+        auto store = loadAt(m_path);
+        QVERIFY(store->setString("appearance.theme_mode", "light"));
+        QVERIFY(store->setString("other", "1"));
+
+        QVERIFY(QFile::remove(m_path));
+        QVERIFY(QDir().mkpath(m_path)); // a folder where the file should be: the replace fails
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^PreferenceStore: writing .* failed: "));
-        QVERIFY(!store->setString("k", "v"));
-        QCOMPARE(store->getString("k"), std::optional<QString>("v"));
+        QVERIFY(!store->setString("appearance.theme_mode", "dark"));
+        QCOMPARE(store->getString("appearance.theme_mode"), std::optional<QString>("light"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^PreferenceStore: writing .* failed: "));
+        QVERIFY(!store->remove("other"));
+        QCOMPARE(store->getString("other"), std::optional<QString>("1"));
+
+        QVERIFY(QDir(m_path).removeRecursively());
+        QVERIFY(store->setString("other", "2"));
+        auto reloaded = loadAt(m_path);
+        QCOMPARE(reloaded->getString("appearance.theme_mode"), std::optional<QString>("light"));
+        QCOMPARE(reloaded->getString("other"), std::optional<QString>("2"));
     }
 
     void defaultStoreLivesInTheAppDataFolder()

@@ -20,26 +20,28 @@ private slots:
     void tolerantInt_data()
     {
         QTest::addColumn<QString>("answer");
-        QTest::addColumn<int>("expected");
+        QTest::addColumn<qint64>("expected");
         // key names "isLock" then "IsLock", fallback 7
-        QTest::newRow("integer") << R"({"isLock": 1})" << 1;
-        QTest::newRow("string padded") << R"({"isLock": " 1 "})" << 1;
-        QTest::newRow("string not a number") << R"({"isLock": "yes"})" << 7;
-        QTest::newRow("string with fraction") << R"({"isLock": "1.5"})" << 7;
-        QTest::newRow("real truncated") << R"({"isLock": 1.9})" << 1;
-        QTest::newRow("negative real truncated toward zero") << R"({"isLock": -1.9})" << -1;
-        QTest::newRow("huge number") << R"({"isLock": 1e30})" << 7;
-        QTest::newRow("flag") << R"({"isLock": true})" << 7;
-        QTest::newRow("absent") << R"({})" << 7;
-        QTest::newRow("second key when first absent") << R"({"IsLock": 1})" << 1;
-        QTest::newRow("second key when first null") << R"({"isLock": null, "IsLock": "1"})" << 1;
-        QTest::newRow("first key wins when present") << R"({"isLock": 0, "IsLock": 1})" << 0;
-        QTest::newRow("first key present but unusable") << R"({"isLock": "x", "IsLock": 1})" << 7;
+        QTest::newRow("integer") << R"({"isLock": 1})" << qint64(1);
+        QTest::newRow("integer beyond 32 bits") << R"({"isLock": 4294967297})" << qint64(4294967297);
+        QTest::newRow("text beyond 32 bits") << R"({"isLock": "-4294967297"})" << qint64(-4294967297);
+        QTest::newRow("string padded") << R"({"isLock": " 1 "})" << qint64(1);
+        QTest::newRow("string not a number") << R"({"isLock": "yes"})" << qint64(7);
+        QTest::newRow("string with fraction") << R"({"isLock": "1.5"})" << qint64(7);
+        QTest::newRow("real truncated") << R"({"isLock": 1.9})" << qint64(1);
+        QTest::newRow("negative real truncated toward zero") << R"({"isLock": -1.9})" << qint64(-1);
+        QTest::newRow("huge number") << R"({"isLock": 1e30})" << qint64(7);
+        QTest::newRow("flag") << R"({"isLock": true})" << qint64(7);
+        QTest::newRow("absent") << R"({})" << qint64(7);
+        QTest::newRow("second key when first absent") << R"({"IsLock": 1})" << qint64(1);
+        QTest::newRow("second key when first null") << R"({"isLock": null, "IsLock": "1"})" << qint64(1);
+        QTest::newRow("first key wins when present") << R"({"isLock": 0, "IsLock": 1})" << qint64(0);
+        QTest::newRow("first key present but unusable") << R"({"isLock": "x", "IsLock": 1})" << qint64(7);
     }
     void tolerantInt()
     {
         QFETCH(QString, answer);
-        QFETCH(int, expected);
+        QFETCH(qint64, expected);
         QCOMPARE(readTolerantInt(json(answer), "isLock", "IsLock", 7), expected);
     }
 

@@ -22,6 +22,7 @@ std::optional<FakeFault::Kind> faultKindFrom(const QString &name)
         {QStringLiteral("status"), FakeFault::Kind::Status},   {QStringLiteral("garbage"), FakeFault::Kind::Garbage},
         {QStringLiteral("html"), FakeFault::Kind::Html},       {QStringLiteral("empty"), FakeFault::Kind::Empty},
         {QStringLiteral("huge"), FakeFault::Kind::Huge},       {QStringLiteral("notutf8"), FakeFault::Kind::NotUtf8},
+        {QStringLiteral("truncated"), FakeFault::Kind::Truncated}, {QStringLiteral("loop"), FakeFault::Kind::Loop},
     };
     for (const auto &[text, kind] : kinds) {
         if (text == name)
@@ -221,6 +222,23 @@ bool FakeServer::applyFault(const FakeFault &fault, const httplib::Request &requ
         });
         return true;
     }
+    case FakeFault::Kind::Truncated: {
+        // Promises a whole body, sends the first half, then the connection breaks.
+        const size_t size = 64 * 1024;
+        response.status = 200;
+        response.set_content_provider(size, "application/json", [size](size_t offset, size_t, httplib::DataSink &sink) {
+            if (offset >= size / 2)
+                return false;
+            static const std::string half(32 * 1024, '{');
+            return sink.write(half.data(), std::min(half.size(), size / 2 - offset));
+        });
+        return true;
+    }
+    case FakeFault::Kind::Loop:
+        // Every hop points back at the same address.
+        response.status = 302;
+        response.set_header("Location", request.path);
+        return true;
     case FakeFault::Kind::NotUtf8:
         response.status = 200;
         response.set_content(std::string("{\"ID\":\"SUCCESS\",\"name\":\"\xff\xfe\xc3\x28 \xe2\x82\"}"),

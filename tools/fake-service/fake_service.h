@@ -16,7 +16,7 @@
 
 // A fault staged through POST /__fake/fault for every request whose path starts with `path`.
 struct FakeFault {
-    enum class Kind { Down, Slow, Status, Garbage, Html, Empty, Huge, NotUtf8 };
+    enum class Kind { Down, Slow, Status, Garbage, Html, Empty, Huge, NotUtf8, Truncated, Loop };
     QString path;
     Kind kind = Kind::Down;
     int status = 500;

@@ -1,7 +1,7 @@
 #include "auth_api.h"
 
-#include "api_client.h"
-#include "form_fields.h"
+#include "backend/api_client.h"
+#include "backend/form_fields.h"
 
 AuthApi::AuthApi(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
