@@ -1,83 +1,20 @@
 #include "run_app.h"
 
-#include "app_modules.h"
-#include "configure_services.h"
-#include "scene_graph_choice.h"
+#include "app_start.h"
 
-#include "build_config.h"
-#include "accounts/auth_flow.h"
-#include "core/app_config.h"
-#include "core/app_error.h"
-#include "core/developer_log.h"
-#include "core/module_page.h"
-#include "core/service_registry.h"
-#include "playback/adaptive_video_backend_kind.h"
-#include "playback/libmpv_backend.h"
-
-#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QQuickStyle>
-#include <QTimer>
-
-#include <clocale>
-
-Q_LOGGING_CATEGORY(lcStartup, "zxr.core.startup")
 
 namespace {
 
-// Start-up figures for bench/startup: the shell's first frame, and the first frame drawn while
-// signed in (a start with remembered credentials reaches it without any input).
-void logStartupFrames(QQuickWindow *window, QElapsedTimer clock)
-{
-    auto shellLogged = std::make_shared<bool>(false);
-    auto signedInLogged = std::make_shared<bool>(false);
-    std::weak_ptr<AuthFlow> flow = ServiceRegistry::instance().get<AuthFlow>();
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [clock, shellLogged, signedInLogged, flow] {
-        if (!*shellLogged) {
-            *shellLogged = true;
-            qCInfo(lcStartup).noquote() << "AppShell: first frame after" << clock.elapsed() << "ms";
-        }
-        auto authFlow = flow.lock();
-        if (!*signedInLogged && authFlow && authFlow->kind() == AuthFlow::Authenticated) {
-            *signedInLogged = true;
-            qCInfo(lcStartup).noquote() << "AppShell: signed-in first frame after" << clock.elapsed() << "ms";
-        }
-    }, Qt::QueuedConnection);
-}
-
 QCoro::Task<> startUp(QQmlApplicationEngine *engine, QElapsedTimer clock)
 {
-    // Start-up sequence; each step completes before the next. Step 1 (the toolkit's binding to
-    // the host) is the QGuiApplication that runApp creates before starting this.
-    try {
-        // step 2: video backend
-        if constexpr (kAdaptiveVideoBackendKind == AdaptiveVideoBackendKind::libmpv)
-            initializeLibmpvBackend();
-
-        // step 3: the built-in configuration
-        loadConfig(builtinConfigMap());
-        // step 4: the service registry, waiting for the preference store and the cookie jar
-        co_await configureServices();
-        // step 5: the application
-        registerAppModules();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->load(ModulePage{QStringLiteral("ZxrStudy"), QStringLiteral("AppShell")}.url());
-        if (engine->rootObjects().isEmpty())
-            throw AppError(QStringLiteral("AppShell could not be loaded"));
-        if (auto window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst()))
-            logStartupFrames(window, clock);
-    } catch (const std::exception &e) {
-        qCCritical(lcStartup).noquote() << "Startup:" << errorText(e);
-        // Queued: start-up may fail before the event loop runs, when exit() would do nothing.
+    QQuickWindow *shell = co_await startApplication(engine, clock);
+    // Queued: start-up may fail before the event loop runs, when exit() would do nothing.
+    if (!shell)
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    } catch (...) {
-        qCCritical(lcStartup).noquote() << "Startup:" << currentExceptionText(std::current_exception());
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    }
 }
 
 } // namespace
@@ -86,19 +23,9 @@ int runApp(int argc, char **argv)
 {
     QElapsedTimer clock;
     clock.start();
-    installDeveloperLog();
-    chooseSceneGraph();
+    prepareApplicationProcess();
     QGuiApplication app(argc, argv);
-    // libmpv refuses to start under a locale whose decimal separator is not a point.
-    std::setlocale(LC_NUMERIC, "C");
-    QGuiApplication::setApplicationName(QStringLiteral("ZXR Study"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Ostrevan"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(ZXR_APP_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vn.ostrevan.zxrstudy"));
-    confirmSceneGraphChoice();
-
-    // Our controls draw with AppPalette on the Basic style, the one style that allows it fully.
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    configureApplication();
     QQmlApplicationEngine engine;
     auto task = startUp(&engine, clock);
     Q_UNUSED(task);

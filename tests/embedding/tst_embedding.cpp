@@ -1,0 +1,155 @@
+#include "embedding/embedded_engine.h"
+#include "support/test_env.h"
+#include "zxr_embedding.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <thread>
+
+// The embedding interface as a host drives it: only the C functions, with a look inside the
+// engine where the C interface has nothing to tell (what the application received). The
+// application runs once per process, so the whole start is one test.
+class TestEmbedding : public QObject
+{
+    Q_OBJECT
+
+    struct Frames
+    {
+        int count = 0;
+        std::thread::id thread;
+    };
+
+    static ZxrEngineProjectSettings settings(const char *entryPoint = nullptr, int argc = 0, const char *const *argv = nullptr)
+    {
+        ZxrEngineProjectSettings result{};
+        result.struct_size = sizeof result;
+        result.assets_path = "data/qt_assets";
+        result.icu_data_path = "data/icudtl.dat";
+        result.app_library_path = "data/app.so";
+        result.entry_point = entryPoint;
+        result.entry_point_argc = argc;
+        result.entry_point_argv = argv;
+        return result;
+    }
+
+private slots:
+    void unusableSettingsGiveNoEngine_data()
+    {
+        QTest::addColumn<QByteArray>("entryPoint");
+        QTest::addColumn<int>("structSize");
+        QTest::newRow("an entry point the application does not have") << QByteArray("other") << 0;
+        QTest::newRow("settings of an older, smaller layout") << QByteArray() << int(offsetof(ZxrEngineProjectSettings, entry_point));
+    }
+
+    void unusableSettingsGiveNoEngine()
+    {
+        QFETCH(QByteArray, entryPoint);
+        QFETCH(int, structSize);
+        ZxrEngineProjectSettings given = settings(entryPoint.isNull() ? nullptr : entryPoint.constData());
+        if (structSize)
+            given.struct_size = size_t(structSize);
+        QCOMPARE(zxr_engine_create(&given), nullptr);
+        QCOMPARE(QCoreApplication::instance(), nullptr);
+        // A host passes the failed engine straight on; that fails too, without a crash.
+        QCOMPARE(zxr_view_controller_create(800, 600, nullptr), nullptr);
+        QCOMPARE(zxr_engine_create(nullptr), nullptr);
+    }
+
+    void engineWithoutViewIsDestroyedAlone()
+    {
+        const ZxrEngineProjectSettings given = settings("main");
+        ZxrEngine *engine = zxr_engine_create(&given);
+        QVERIFY(engine);
+        QVERIFY(QCoreApplication::instance());
+        QVERIFY(zxr_engine_destroy(engine));
+        QCOMPARE(QCoreApplication::instance(), nullptr);
+    }
+
+    void viewRunsTheApplicationAndReportsItsFirstFrameOnce()
+    {
+        TestHome home;
+        const char *argv[] = {"--first", "Tiếng Việt 😀", "", "last"};
+        const ZxrEngineProjectSettings given = settings(nullptr, 4, argv);
+        ZxrEngine *engine = zxr_engine_create(&given);
+        QVERIFY(engine);
+        QCOMPARE(zxr_engine_create(&given), nullptr); // one application per process
+
+        ZxrViewController *controller = zxr_view_controller_create(800, 600, engine);
+        QVERIFY(controller);
+        QCOMPARE(zxr_view_controller_get_engine(controller), engine);
+        QCOMPARE(zxr_view_controller_create(800, 600, engine), nullptr); // one view per engine
+        QVERIFY(!zxr_engine_destroy(engine));                            // the controller owns it
+        ZxrView *view = zxr_view_controller_get_view(controller);
+        QVERIFY(view);
+        QVERIFY(zxr_view_get_native_window(view) != 0);
+
+        // The application got the host's arguments, and not Qt's option parser.
+        QCOMPARE(ZxrEngine::current()->entryPointArguments(),
+                 QStringList({"--first", QString::fromUtf8("Tiếng Việt 😀"), "", "last"}));
+        QCOMPARE(QCoreApplication::arguments(), QStringList({"zxrstudy"}));
+
+        const char *plugins[] = {"DesktopAutoUpdatePlugin", "SecureStoragePlugin", "VideoNativeLibsPlugin",
+                                 "VideoOutputPlugin", "UrlLauncherPlugin"};
+        void (*entries[])(ZxrPluginRegistrar *) = {
+            zxr_desktop_auto_update_plugin_register, zxr_secure_storage_plugin_register,
+            zxr_video_native_libs_plugin_register, zxr_video_output_plugin_register, zxr_url_launcher_plugin_register};
+        for (int i = 0; i < 5; ++i) {
+            ZxrPluginRegistrar *registrar = zxr_engine_get_plugin_registrar(engine, plugins[i]);
+            QVERIFY(registrar);
+            QCOMPARE(zxr_plugin_registrar_get_view(registrar), view);
+            entries[i](registrar);
+        }
+        QCOMPARE(ZxrEngine::current()->registeredPlugins(),
+                 QStringList({"DesktopAutoUpdatePlugin", "SecureStoragePlugin", "VideoNativeLibsPlugin",
+                              "VideoOutputPlugin", "UrlLauncherPlugin"}));
+
+        // Hidden and frameless until the host shows its own window.
+        QQuickWindow *window = view->window;
+        QCOMPARE(window->objectName(), QStringLiteral("app_shell"));
+        QVERIFY(!window->isVisible());
+        QVERIFY(window->flags().testFlag(Qt::FramelessWindowHint));
+
+        Frames frames;
+        zxr_engine_set_next_frame_callback(engine, [](void *data) {
+            auto *seen = static_cast<Frames *>(data);
+            ++seen->count;
+            seen->thread = std::this_thread::get_id();
+        }, &frames);
+        zxr_engine_process_messages(engine, 100);
+        QCOMPARE(frames.count, 0); // nothing drawn before the redraw the host asks for
+        zxr_view_controller_force_redraw(controller);
+        QDeadlineTimer deadline(20000);
+        while (frames.count == 0 && !deadline.hasExpired())
+            zxr_engine_process_messages(engine, 50);
+        QCOMPARE(frames.count, 1);
+        QCOMPARE(frames.thread, std::this_thread::get_id());
+        QVERIFY(window->isVisible());
+
+        // Later frames do not call it again; a new callback gets the next frame.
+        window->update();
+        zxr_engine_process_messages(engine, 300);
+        QCOMPARE(frames.count, 1);
+        zxr_engine_set_next_frame_callback(engine, [](void *data) { ++static_cast<Frames *>(data)->count; }, &frames);
+        zxr_view_controller_force_redraw(controller);
+        deadline.setRemainingTime(20000);
+        while (frames.count == 1 && !deadline.hasExpired())
+            zxr_engine_process_messages(engine, 50);
+        QCOMPARE(frames.count, 2);
+
+        intptr_t result = 42;
+        QVERIFY(!zxr_view_controller_handle_top_level_message(controller, nullptr, 0x001D /* font change */, 0, 0, &result));
+        QCOMPARE(result, intptr_t(42));
+        zxr_engine_reload_system_fonts(engine);
+        zxr_engine_process_messages(engine, 50);
+
+        zxr_view_controller_destroy(controller);
+        QCOMPARE(ZxrEngine::current(), nullptr);
+        QCOMPARE(QCoreApplication::instance(), nullptr);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestEmbedding)
+
+#include "tst_embedding.moc"
