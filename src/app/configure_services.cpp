@@ -20,32 +20,34 @@
 QCoro::Task<> configureServices()
 {
     auto &registry = ServiceRegistry::instance();
-    // Each row carries its number in the service table. The two awaited singletons come first:
-    // nothing can ask for them before they exist. Then the rows taken from the configuration and
+    // Each row carries its number and name in the service table. The two awaited singletons come
+    // first: nothing can ask for them before they exist. Then the rows taken from the configuration and
     // the platform, then the subsystems' rows, then the eager authentication state that needs them.
-    // 1: the preference store, loaded once (a failed load is retried by the next request)
+    // 1 preference store: loaded once (a failed load is retried by the next request)
     registry.registerAwaitedSingleton<PreferenceStore>(co_await PreferenceStore::loadDefault());
-    // 2: the web site's cookie jar; in memory when the app data folder cannot be used
+    // 2 cookie jar of the web site channel: in memory when the app data folder cannot be used
     registry.registerAwaitedSingleton<WebCookieJar>(WebCookieJar::create());
-    // 4: the `zxr` section of the loaded configuration
+    // 4 ApiSettings: the `zxr` section of the loaded configuration
     registry.registerLazySingleton<ApiSettings>([] { return std::make_shared<ApiSettings>(AppConfig::current().api); });
-    // 5: the seek policy of the loaded configuration
+    // 5 PlaybackPolicy: the seek policy of the loaded configuration
     registry.registerLazySingleton<PlaybackPolicy>(
         [] { return std::make_shared<PlaybackPolicy>(PlaybackPolicy::fromSettings(AppConfig::current().seekPolicy)); });
     // The secure-store options: one keychain service shared by every secure-store access.
     registry.registerLazySingleton<SecureStore>([] { return std::make_shared<KeychainSecureStore>(); });
-    // 16
+    // 16 ThemePreferenceStore
     registry.registerLazySingleton<ThemePreferenceStore>(
         [] { return std::make_shared<ThemePreferenceStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
     // The system's URL launcher (documents, banners, support channels).
     registry.registerLazySingleton<UrlLauncher>([] { return std::make_shared<DesktopUrlLauncher>(); });
     // The remaining rows stand next to their subsystems (tests wire the same rows); each function
     // keeps its rows in the order of their numbers.
-    registerBackendServices(registry);  // 10, 14, 22
-    registerAccountServices(registry);  // 6, 7, 8, 19, 25, 26, 28
-    registerCourseServices(registry);   // 17, 21, 27
-    registerPlaybackServices(registry); // 12, 13, 30, 31
-    // 32: the authentication state, created now; the restore starts right after its creation
+    registerBackendServices(registry);  // 10 ApiClient, 14 WebClient, 22 WebSessionClient
+    registerAccountServices(registry);  // 6 SessionKeyHolder, 7 CredentialsStore, 8 SessionStore,
+                                        // 19 AuthApi, 25 AuthRepository, 26 SessionGuard, 28 AuthService
+    registerCourseServices(registry);   // 17 CourseApi, 21 CourseRepository, 27 CourseService
+    registerPlaybackServices(registry); // 12 ExtraVolumeWarningStore, 13 ProgressStore,
+                                        // 30 StreamResolver, 31 PlayerRepository
+    // 32 AuthFlow: the authentication state, created now; the restore starts right after its creation
     registry.registerEagerSingleton<AuthFlow>([] {
         auto &services = ServiceRegistry::instance();
         auto flow = std::make_shared<AuthFlow>(services.get<AuthService>(), services.get<SessionGuard>());

@@ -91,6 +91,11 @@ void Router::popToHome()
     emit depthChanged();
 }
 
+bool Router::hasRoute(const QString &name) const
+{
+    return RouteTable::find(name).has_value();
+}
+
 bool Router::hasPage(const QString &module, const QString &page) const
 {
     return ModulePage{module, page}.exists();

@@ -41,6 +41,8 @@ public:
     Q_INVOKABLE void attach(RouteScope *scope, QObject *page);
     Q_INVOKABLE void discard(RouteScope *scope);
 
+    // Whether a subsystem has added the route (controls leading to pages not built yet hide).
+    Q_INVOKABLE bool hasRoute(const QString &name) const;
     // A page of a module that may not be built yet (QML asks before loading it).
     Q_INVOKABLE bool hasPage(const QString &module, const QString &page) const;
     Q_INVOKABLE QUrl pageUrl(const QString &module, const QString &page) const;

@@ -11,14 +11,14 @@
 
 void registerCourseServices(ServiceRegistry &registry)
 {
-    // 17
+    // 17 CourseApi
     registry.registerFactory<CourseApi>([] { return std::make_shared<CourseApi>(ServiceRegistry::instance().get<ApiClient>()); });
-    // 21
+    // 21 CourseRepository
     registry.registerFactory<CourseRepository>([] {
         auto &services = ServiceRegistry::instance();
         return std::make_shared<CourseRepository>(services.get<CourseApi>(), services.get<ApiSettings>()->webBaseUrl);
     });
-    // 27: course loads are preceded by the session check
+    // 27 CourseService: course loads are preceded by the session check
     registry.registerFactory<CourseService>([] {
         auto &services = ServiceRegistry::instance();
         auto auth = services.get<AuthRepository>();

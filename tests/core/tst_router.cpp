@@ -81,6 +81,7 @@ private slots:
         QVERIFY(scope);
         QCOMPARE(scope->page(), page);
         QCOMPARE(scope->pageUrl(), url);
+        QCOMPARE(router.hasRoute(name), page != QStringLiteral("RouteNotFoundScreen"));
         QCOMPARE(scope->name(), name); // the route keeps its name as its settings
         QCOMPARE(tracker.currentRoute(), name);
     }
