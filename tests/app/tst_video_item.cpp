@@ -1,5 +1,6 @@
 // The video item draws libmpv's picture in its 16:9 box on a real window (under Xvfb: the
 // software scene graph, as the app itself chooses there).
+#include "support/test_env.h"
 #include "playback/guarded_hls_server.h"
 #include "playback/run_task.h"
 
@@ -37,7 +38,7 @@ private slots:
 
     void drawsThePicture()
     {
-        GuardedHlsServer server(QStringLiteral(ZXR_TEST_MEDIA_DIR "/short"), {{"Cookie", "tono=1"}});
+        GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), {{"Cookie", "tono=1"}});
         LibmpvVideoController::Options options;
         options.audioOutput = "null";
         LibmpvVideoController controller(options);

@@ -1,5 +1,6 @@
 // The libmpv controller against real libmpv (no display, no sound) playing a real HLS stream
 // from a loopback server that refuses requests without the stream headers.
+#include "support/test_env.h"
 #include "guarded_hls_server.h"
 #include "run_task.h"
 
@@ -77,7 +78,7 @@ private slots:
 
     void openSendsHeadersOnEveryRequest()
     {
-        GuardedHlsServer server(QStringLiteral(ZXR_TEST_MEDIA_DIR "/short"), kRequired);
+        GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kRequired);
         LibmpvVideoController controller(quietOptions());
         QSignalSpy playing(&controller, &AdaptiveVideoController::playingChanged);
         QSignalSpy errors(&controller, &AdaptiveVideoController::errorOccurred);
@@ -108,7 +109,7 @@ private slots:
     void exactSeekArrives()
     {
         QFETCH(qint64, target);
-        GuardedHlsServer server(QStringLiteral(ZXR_TEST_MEDIA_DIR "/short"), kRequired);
+        GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kRequired);
         LibmpvVideoController controller(quietOptions());
         QCOMPARE(failureOf(controller.open(QUrl(server.url(QStringLiteral("index.m3u8"))), streamHeaders(), false)), QString());
         const auto seek = runTask(controller.seekTo(milliseconds(target)));
@@ -120,7 +121,7 @@ private slots:
 
     void seekFailures()
     {
-        GuardedHlsServer server(QStringLiteral(ZXR_TEST_MEDIA_DIR "/short"), kRequired);
+        GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kRequired);
         auto options = quietOptions();
         options.seekLimit = 1500ms;
         LibmpvVideoController controller(options);
@@ -138,7 +139,7 @@ private slots:
 
     void streamWithoutCookieFails()
     {
-        GuardedHlsServer server(QStringLiteral(ZXR_TEST_MEDIA_DIR "/short"), kRequired);
+        GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kRequired);
         auto options = quietOptions();
         options.readyLimit = 3000ms;
         LibmpvVideoController controller(options);
@@ -159,7 +160,7 @@ private slots:
 
     void headerWithLineBreakIsRefused()
     {
-        GuardedHlsServer server(QStringLiteral(ZXR_TEST_MEDIA_DIR "/short"), kRequired);
+        GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kRequired);
         LibmpvVideoController controller(quietOptions());
         auto headers = streamHeaders();
         headers.insert(QStringLiteral("Referer"), QStringLiteral("http://127.0.0.1/\r\nX-Evil: 1"));
@@ -171,7 +172,7 @@ private slots:
 
     void volumeAndExtraVolume()
     {
-        GuardedHlsServer server(QStringLiteral(ZXR_TEST_MEDIA_DIR "/short"), kRequired);
+        GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kRequired);
         auto options = quietOptions();
         options.extraVolumeMultiplier = 10.0;
         LibmpvVideoController controller(options);
@@ -201,7 +202,7 @@ private slots:
 
     void usedAfterDispose()
     {
-        GuardedHlsServer server(QStringLiteral(ZXR_TEST_MEDIA_DIR "/short"), kRequired);
+        GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kRequired);
         LibmpvVideoController controller(quietOptions());
         QSignalSpy errors(&controller, &AdaptiveVideoController::errorOccurred);
         // Dispose while an open is still waiting for the stream.
@@ -226,7 +227,7 @@ private slots:
 
     void deletedWhileSeeking()
     {
-        GuardedHlsServer server(QStringLiteral(ZXR_TEST_MEDIA_DIR "/short"), kRequired);
+        GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kRequired);
         auto *controller = new LibmpvVideoController(quietOptions());
         QCOMPARE(failureOf(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), streamHeaders(), false)), QString());
         auto seeking = controller->seekTo(100'000ms);

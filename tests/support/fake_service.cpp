@@ -1,4 +1,5 @@
 #include "fake_service.h"
+#include "test_env.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -9,9 +10,9 @@
 
 FakeService::FakeService(QStringList extraArgs)
 {
-    m_process.setProgram(QStringLiteral(ZXR_FAKE_SERVICE_BIN));
+    m_process.setProgram(fakeServiceProgram());
     m_process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"),
-                                       QStringLiteral("--media"), QStringLiteral(ZXR_TEST_MEDIA_DIR)}
+                                       QStringLiteral("--media"), testMediaDir()}
                            + extraArgs);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();

@@ -22,6 +22,16 @@ QString TestHome::appDataPath() const
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+QString testMediaDir()
+{
+    return QStringLiteral(ZXR_TEST_MEDIA_DIR);
+}
+
+QString fakeServiceProgram()
+{
+    return QStringLiteral(ZXR_FAKE_SERVICE_BIN);
+}
+
 void writeRaw(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -17,6 +17,11 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The test media made by scripts/make-media in this checkout (one sub-folder per stream).
+QString testMediaDir();
+// The fake service program built alongside the tests.
+QString fakeServiceProgram();
+
 // Writes a file as given (creating its folder), bypassing the code under test: damaged or
 // foreign content. The write failing fails the test.
 void writeRaw(const QString &path, const QByteArray &data);
