@@ -41,9 +41,13 @@ QCoro::Task<QString> ApiClient::postForm(QString path, FormFields fields)
     co_return co_await send(urlFor(path), "POST", std::move(fields));
 }
 
-QCoro::Task<QString> ApiClient::getUrl(QUrl url)
+QCoro::Task<HttpAnswer> ApiClient::getAnswer(QString path, QUrlQuery query)
 {
-    co_return co_await send(std::move(url), "GET", std::nullopt);
+    QUrl url = urlFor(path);
+    if (!query.isEmpty())
+        url.setQuery(query);
+    HttpAnswer answer = co_await exchangeHttp(&m_network, requestFor(url), "GET", {}, m_maxAnswerBytes);
+    co_return answer;
 }
 
 QCoro::Task<QString> ApiClient::send(QUrl url, QByteArray verb, std::optional<FormFields> fields)

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <QCoroTask>
 
@@ -24,8 +25,9 @@ public:
     QCoro::Task<QString> get(QString path);
     QCoro::Task<QString> putForm(QString path, FormFields fields);
     QCoro::Task<QString> postForm(QString path, FormFields fields);
-    // A GET to a full address (the mobile update manifest).
-    QCoro::Task<QString> getUrl(QUrl url);
+    // A GET whose caller reads the status itself: every status below 500 is an answer, an empty
+    // body included (the mobile update check).
+    QCoro::Task<HttpAnswer> getAnswer(QString path, QUrlQuery query);
 
     static QString encodePathSegment(const QString &segment) { return ::encodePathSegment(segment); }
 

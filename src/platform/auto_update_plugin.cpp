@@ -1,0 +1,33 @@
+#include "auto_update_plugin.h"
+
+#include "core/app_error.h"
+
+namespace {
+
+// Where no update framework exists: every operation refuses.
+class MissingAutoUpdatePlugin : public AutoUpdatePlugin
+{
+public:
+    void setFeedUrl(const QUrl &) override { refuse(); }
+    void setScheduledCheckInterval(int) override { refuse(); }
+    QCoro::Task<> checkForUpdates(bool) override
+    {
+        refuse();
+        co_return;
+    }
+    void addListener(AutoUpdateListener *) override { refuse(); }
+    void removeListener(AutoUpdateListener *) override {}
+
+private:
+    [[noreturn]] static void refuse()
+    {
+        throw AppError(QStringLiteral("no auto-update plug-in on this platform"));
+    }
+};
+
+} // namespace
+
+std::shared_ptr<AutoUpdatePlugin> createPlatformAutoUpdatePlugin()
+{
+    return std::make_shared<MissingAutoUpdatePlugin>();
+}
