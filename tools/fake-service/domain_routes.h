@@ -13,3 +13,4 @@ void installCourseRoutes(httplib::Server &http, FakeState &state);
 void installMediaRoutes(httplib::Server &http, FakeState &state);
 void installPlayerRoutes(httplib::Server &http, FakeState &state);
 void installSwitchRoutes(httplib::Server &http, FakeState &state);
+void installUpdateRoutes(httplib::Server &http, FakeState &state);

@@ -142,6 +142,9 @@ struct FakeSwitches
     QString cookieBridge = QStringLiteral("ok"); // ok, empty, only-idcookie, rejected
     bool requireTkx = false;       // a player page request without X-Tkx is blocked too
     bool rateLimitCodes = false;   // a second reset code within resendAfter is RATE_LIMITED
+    QString mobileUpdate = QStringLiteral("up-to-date"); // up-to-date, required, incomplete, error, 404
+    QJsonObject mobilePayload;     // fields laid over the mode's payload
+    QString desktopVersion = QStringLiteral("1.0.0"); // the release the desktop feed offers
 };
 
 struct FakeData

@@ -159,6 +159,7 @@ void installDomainRoutes(httplib::Server &http, FakeState &state)
 {
     installAccountRoutes(http, state);
     installCourseRoutes(http, state);
+    installUpdateRoutes(http, state);
     installMediaRoutes(http, state);   // before the player page: "/khoa-hoc/stream/..." looks like one
     installPlayerRoutes(http, state);  // ends with the catch-all "/courses/{course}/{user}"
     installSwitchRoutes(http, state);
