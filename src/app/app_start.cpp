@@ -13,6 +13,8 @@
 #include "core/service_registry.h"
 #include "playback/adaptive_video_backend_kind.h"
 #include "playback/libmpv_backend.h"
+#include "updates/desktop_updater_service.h"
+#include "updates/mobile_updater_service.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -42,6 +44,23 @@ void logStartupFrames(QQuickWindow *window, QElapsedTimer clock)
         if (!*signedInLogged && authFlow && authFlow->kind() == AuthFlow::Authenticated) {
             *signedInLogged = true;
             qCInfo(lcStartup).noquote() << "AppShell: signed-in first frame after" << clock.elapsed() << "ms";
+        }
+    }, Qt::QueuedConnection);
+}
+
+// After the shell's first frame: the desktop updater's initialisation, then the mobile check.
+// Neither waits for the other; their failures stay inside them.
+void startUpdateChecksAfterFirstFrame(QQuickWindow *window)
+{
+    auto started = std::make_shared<bool>(false);
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [started] {
+        if (std::exchange(*started, true))
+            return;
+        try {
+            auto &services = ServiceRegistry::instance();
+            services.get<DesktopUpdaterService>()->startInitialize();
+            services.get<MobileUpdaterService>()->startCheck(QStringLiteral("app_start"));
+        } catch (...) {
         }
     }, Qt::QueuedConnection);
 }
@@ -89,6 +108,7 @@ QCoro::Task<QQuickWindow *> startApplication(QQmlApplicationEngine *engine, QEla
         if (!window)
             throw AppError(QStringLiteral("AppShell could not be loaded"));
         logStartupFrames(window, clock);
+        startUpdateChecksAfterFirstFrame(window);
         co_return window;
     } catch (const std::exception &e) {
         qCCritical(lcStartup).noquote() << "Startup:" << errorText(e);

@@ -11,11 +11,14 @@
 #include "core/app_config.h"
 #include "core/service_registry.h"
 #include "courses/course_services.h"
+#include "platform/auto_update_plugin.h"
 #include "platform/preference_store.h"
+#include "platform/process_control.h"
 #include "platform/secure_store.h"
 #include "platform/url_launcher.h"
 #include "playback/playback_policy.h"
 #include "playback/playback_services.h"
+#include "updates/update_services.h"
 
 QCoro::Task<> configureServices()
 {
@@ -39,6 +42,9 @@ QCoro::Task<> configureServices()
         [] { return std::make_shared<ThemePreferenceStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
     // The system's URL launcher (documents, banners, support channels).
     registry.registerLazySingleton<UrlLauncher>([] { return std::make_shared<DesktopUrlLauncher>(); });
+    // Ending the app (a declined required update) and the platform's auto-update plug-in.
+    registry.registerLazySingleton<ProcessControl>([] { return std::make_shared<QtProcessControl>(); });
+    registry.registerLazySingleton<AutoUpdatePlugin>([] { return createPlatformAutoUpdatePlugin(); });
     // The remaining rows stand next to their subsystems (tests wire the same rows); each function
     // keeps its rows in the order of their numbers.
     registerBackendServices(registry);  // 10 ApiClient, 14 WebClient, 22 WebSessionClient
@@ -47,6 +53,8 @@ QCoro::Task<> configureServices()
     registerCourseServices(registry);   // 17 CourseApi, 21 CourseRepository, 27 CourseService
     registerPlaybackServices(registry); // 12 ExtraVolumeWarningStore, 13 ProgressStore,
                                         // 30 StreamResolver, 31 PlayerRepository
+    registerUpdateServices(registry);   // 3 AppVersionService, 9 DesktopUpdaterBridge, 11 DesktopUpdaterService,
+                                        // 20 MobileUpdateApi, 23 MobileUpdaterService
     // 32 AuthFlow: the authentication state, created now; the restore starts right after its creation
     registry.registerEagerSingleton<AuthFlow>([] {
         auto &services = ServiceRegistry::instance();
