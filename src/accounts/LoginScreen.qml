@@ -200,18 +200,13 @@ Rectangle {
         }
     }
 
-    Text {
-        textFormat: Text.PlainText
+    // The version footer of the updates module, when the app has it.
+    Loader {
         id: footer
         objectName: "login_version_footer"
         anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        topPadding: 12
-        bottomPadding: 12
-        text: ""
-        font.pointSize: 11
-        color: AppPalette.onSurfaceVariant
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        anchors.left: parent.left
+        anchors.right: parent.right
+        source: Router.hasPage("ZxrStudy.Updates", "VersionFooter") ? Router.pageUrl("ZxrStudy.Updates", "VersionFooter") : ""
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Basic
 import ZxrStudy.Core
 import ZxrStudy.Appearance
 import ZxrStudy.Accounts
+import ZxrStudy.Updates
 
 // The top-level page host: the window, the themed background, the navigator whose first page is
 // AuthSwitch, and the notice bar. Pages pushed by name come from Router.
@@ -66,6 +67,22 @@ Basic.ApplicationWindow {
         sequence: StandardKey.Back
         enabled: Router.depth > 0
         onActivated: Router.pop()
+    }
+
+    // Around the page area, outermost last: the floating support button, then the mobile and the
+    // desktop update gates (their cards sit above every page and dialog).
+    SupportContactButtonHost {
+        objectName: "support_contact_host"
+        anchors.fill: parent
+        z: 900
+        signedIn: AuthFlow.kind === AuthFlow.Authenticated
+        session: AuthFlow.session
+    }
+    MobileUpdateGateHost {
+        anchors.fill: parent
+    }
+    DesktopUpdateGateHost {
+        anchors.fill: parent
     }
 
     NoticeBar {

@@ -1,6 +1,7 @@
 import QtQuick
 import ZxrStudy.Accounts
 import ZxrStudy.Courses
+import ZxrStudy.Updates
 
 // The navigator's home page: follows the authentication state. Splash while it is initial or
 // loading, a fresh login page for each unauthenticated state, the kicked page, and when signed in
@@ -51,6 +52,11 @@ Item {
             // The session as it was when the dashboard opened; a new sign-in builds a new one.
             session: AuthFlow.session
             onSignOutRequested: AuthFlow.signOut()
+            // First shown, or on top again: the desktop check, then the mobile one (neither waits).
+            onBecameVisible: {
+                DesktopUpdaterService.startDashboardCheck();
+                MobileUpdaterService.startCheck("dashboard");
+            }
         }
     }
 }

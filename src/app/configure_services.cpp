@@ -4,6 +4,7 @@
 #include "accounts/auth_flow.h"
 #include "accounts/auth_service.h"
 #include "accounts/session_guard.h"
+#include "appearance/support_contact_controller.h"
 #include "appearance/theme_preference_store.h"
 #include "backend/backend_services.h"
 #include "backend/web_cookie_jar.h"
@@ -45,6 +46,11 @@ QCoro::Task<> configureServices()
     // Ending the app (a declined required update) and the platform's auto-update plug-in.
     registry.registerLazySingleton<ProcessControl>([] { return std::make_shared<QtProcessControl>(); });
     registry.registerLazySingleton<AutoUpdatePlugin>([] { return createPlatformAutoUpdatePlugin(); });
+    // The support channels behind the floating "Liên hệ" button, from the `openChat` section.
+    registry.registerLazySingleton<SupportContactController>([] {
+        return std::make_shared<SupportContactController>(AppConfig::current().openChat,
+                                                          ServiceRegistry::instance().get<UrlLauncher>());
+    });
     // The remaining rows stand next to their subsystems (tests wire the same rows); each function
     // keeps its rows in the order of their numbers.
     registerBackendServices(registry);  // 10 ApiClient, 14 WebClient, 22 WebSessionClient

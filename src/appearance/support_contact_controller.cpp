@@ -2,6 +2,8 @@
 
 #include "contact_link.h"
 
+#include "core/qml_instance.h"
+#include "core/service_registry.h"
 #include "platform/url_launcher.h"
 
 bool openContactOption(const OpenChatOption &option, UrlLauncher &launcher)
@@ -19,6 +21,11 @@ bool openContactOption(const OpenChatOption &option, UrlLauncher &launcher)
 SupportContactController::SupportContactController(OpenChatSettings settings, std::shared_ptr<UrlLauncher> launcher, QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_launcher(std::move(launcher))
 {
+}
+
+SupportContactController *SupportContactController::create(QQmlEngine *, QJSEngine *)
+{
+    return qmlInstance(*ServiceRegistry::instance().get<SupportContactController>());
 }
 
 void SupportContactController::setChooserOpen(bool open)

@@ -4,11 +4,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
 
+class QJSEngine;
+class QQmlEngine;
 class UrlLauncher;
 
 // Opens an option's link in the app registered for it. False when no link can be formed, the
@@ -21,11 +24,15 @@ bool openContactOption(const OpenChatOption &option, UrlLauncher &launcher);
 class SupportContactController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool available READ isAvailable CONSTANT)
     Q_PROPERTY(bool chooserOpen READ isChooserOpen NOTIFY chooserOpenChanged)
 
 public:
     SupportContactController(OpenChatSettings settings, std::shared_ptr<UrlLauncher> launcher, QObject *parent = nullptr);
+    // QML's singleton is the registry's instance; QML does not own it.
+    static SupportContactController *create(QQmlEngine *, QJSEngine *);
 
     // Enabled in the configuration and with at least one option.
     bool isAvailable() const { return m_settings.enabled && !m_settings.options.isEmpty(); }

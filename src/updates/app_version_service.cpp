@@ -3,8 +3,15 @@
 #include "updates_log.h"
 
 #include "core/app_error.h"
+#include "core/qml_instance.h"
+#include "core/service_registry.h"
 
 AppVersionService::AppVersionService(PackageInfoReader reader, QObject *parent) : QObject(parent), m_reader(std::move(reader)) {}
+
+AppVersionService *AppVersionService::create(QQmlEngine *, QJSEngine *)
+{
+    return qmlInstance(*ServiceRegistry::instance().get<AppVersionService>());
+}
 
 QString AppVersionService::versionText()
 {

@@ -6,6 +6,8 @@
 #include "updates_log.h"
 
 #include "core/app_error.h"
+#include "core/qml_instance.h"
+#include "core/service_registry.h"
 #include "platform/process_control.h"
 
 #include <QPointer>
@@ -36,6 +38,11 @@ DesktopUpdaterService::DesktopUpdaterService(std::shared_ptr<DesktopUpdaterBridg
 }
 
 DesktopUpdaterService::~DesktopUpdaterService() = default;
+
+DesktopUpdaterService *DesktopUpdaterService::create(QQmlEngine *, QJSEngine *)
+{
+    return qmlInstance(*ServiceRegistry::instance().get<DesktopUpdaterService>());
+}
 
 std::optional<QString> DesktopUpdaterService::feed() const
 {

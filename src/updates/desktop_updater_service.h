@@ -5,6 +5,7 @@
 #include "platform/host_platform.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 
 #include <QCoroTask>
@@ -13,6 +14,8 @@
 
 #include <memory>
 
+class QJSEngine;
+class QQmlEngine;
 class DesktopUpdaterBridge;
 class ProcessControl;
 
@@ -23,6 +26,8 @@ class ProcessControl;
 class DesktopUpdaterService : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool mandatoryUpdatePending READ mandatoryUpdatePending NOTIFY mandatoryUpdatePendingChanged)
     Q_PROPERTY(bool active READ isActive CONSTANT)
 
@@ -30,6 +35,8 @@ public:
     DesktopUpdaterService(std::shared_ptr<DesktopUpdaterBridge> bridge, DesktopUpdateSettings settings,
                           HostPlatform platform, std::shared_ptr<ProcessControl> process, QObject *parent = nullptr);
     ~DesktopUpdaterService() override;
+    // QML's singleton is the registry's instance; QML does not own it.
+    static DesktopUpdaterService *create(QQmlEngine *, QJSEngine *);
 
     bool mandatoryUpdatePending() const { return m_pending; }
     // Whether this platform has a desktop updater at all (Windows, macOS).

@@ -9,6 +9,8 @@
 #include "backend/transport_error.h"
 #include "build_config.h"
 #include "core/app_error.h"
+#include "core/qml_instance.h"
+#include "core/service_registry.h"
 #include "platform/process_control.h"
 #include "platform/url_launcher.h"
 
@@ -41,6 +43,11 @@ MobileUpdaterService::MobileUpdaterService(Dependencies dependencies, QObject *p
 }
 
 MobileUpdaterService::~MobileUpdaterService() = default;
+
+MobileUpdaterService *MobileUpdaterService::create(QQmlEngine *, QJSEngine *)
+{
+    return qmlInstance(*ServiceRegistry::instance().get<MobileUpdaterService>());
+}
 
 QString MobileUpdaterService::gateMessage() const
 {

@@ -7,6 +7,7 @@
 #include "platform/package_info.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+class QJSEngine;
+class QQmlEngine;
 class MobileUpdateApi;
 class ProcessControl;
 class UrlLauncher;
@@ -27,6 +30,8 @@ class UrlLauncher;
 class MobileUpdaterService : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool updateRequired READ updateRequired NOTIFY updateRequiredChanged)
     // The gate's message: the server's, trimmed, or the default text with its closing sentence.
     Q_PROPERTY(QString gateMessage READ gateMessage NOTIFY updateRequiredChanged)
@@ -44,6 +49,8 @@ public:
 
     explicit MobileUpdaterService(Dependencies dependencies, QObject *parent = nullptr);
     ~MobileUpdaterService() override;
+    // QML's singleton is the registry's instance; QML does not own it.
+    static MobileUpdaterService *create(QQmlEngine *, QJSEngine *);
 
     bool updateRequired() const { return m_updateRequired; }
     const std::optional<MobileUpdatePayload> &requiredUpdate() const { return m_requiredUpdate; }

@@ -16,7 +16,7 @@
 void registerUpdateServices(ServiceRegistry &registry)
 {
     // 3: the installed version for the footers
-    registry.registerLazySingleton<AppVersionService>([] { return std::make_shared<AppVersionService>(); });
+    registry.registerLazySingleton<AppVersionService>([] { return std::make_shared<AppVersionService>(buildPackageInfo); });
     // 9: the adapter to the platform's auto-update plug-in
     registry.registerLazySingleton<DesktopUpdaterBridge>(
         [] { return std::make_shared<DesktopUpdaterBridge>(ServiceRegistry::instance().get<AutoUpdatePlugin>()); });

@@ -1,11 +1,51 @@
 #include "app/app_modules.h"
 #include "app/configure_services.h"
+#include "appearance/support_contact_controller.h"
+#include "platform/recording_url_launcher.h"
 
 #include <QCoroTask>
 #include <QDebug>
 
 #include <QQmlEngine>
 #include <QtQuickTest>
+
+// The support contact controller with three channels and a launcher that only records, so page
+// tests can press every row without opening anything.
+class PreviewSupportContact : public SupportContactController
+{
+    Q_OBJECT
+
+public:
+    explicit PreviewSupportContact(QObject *parent = nullptr)
+        : PreviewSupportContact(std::make_shared<RecordingUrlLauncher>(), parent)
+    {
+    }
+
+    Q_INVOKABLE QStringList opened() const
+    {
+        QStringList urls;
+        for (const QUrl &url : m_launcher->opened())
+            urls.append(url.toString());
+        return urls;
+    }
+
+private:
+    PreviewSupportContact(std::shared_ptr<RecordingUrlLauncher> launcher, QObject *parent)
+        : SupportContactController(settings(), launcher, parent), m_launcher(std::move(launcher))
+    {
+    }
+    static OpenChatSettings settings()
+    {
+        OpenChatSettings settings;
+        settings.enabled = true;
+        settings.options = {{OpenChatProvider::zalo, QStringLiteral("0901234567"), std::nullopt},
+                            {OpenChatProvider::messenger, QStringLiteral("1000123456789012"), std::nullopt},
+                            {OpenChatProvider::phone, QStringLiteral("+84901234567"), std::nullopt}};
+        return settings;
+    }
+
+    std::shared_ptr<RecordingUrlLauncher> m_launcher;
+};
 
 class UiTestSetup : public QObject
 {
@@ -25,6 +65,7 @@ public slots:
             }
         }
         registerAppModules();
+        qmlRegisterType<PreviewSupportContact>("ZxrStudyTest", 1, 0, "PreviewSupportContact");
         engine->addImportPath(QStringLiteral("qrc:/"));
     }
 };

@@ -417,7 +417,7 @@ private slots:
     {
         const PackageInfo info = buildPackageInfo();
         QVERIFY(!info.version.isEmpty());
-        QVERIFY(AppVersionService().versionText().startsWith(info.version));
+        QVERIFY(AppVersionService(buildPackageInfo).versionText().startsWith(info.version));
     }
 };
 
