@@ -20,3 +20,14 @@ void QtProcessControl::requestClose()
     for (QWindow *window : windows)
         window->close();
 }
+
+void exitOrRequestClose(ProcessControl &process)
+{
+    try {
+        process.exitProcess(0);
+        return;
+    } catch (...) {
+        // The platform does not let us end the process this way: ask it to close the app.
+    }
+    process.requestClose();
+}

@@ -18,3 +18,7 @@ public:
     void exitProcess(int code) override;
     void requestClose() override;
 };
+
+// Ends the application with code 0, or, where the platform does not let it end that way, asks
+// it to close; throws only when both are refused.
+void exitOrRequestClose(ProcessControl &process);

@@ -99,20 +99,16 @@ QCoro::Task<> DesktopUpdaterService::doCheck(bool inBackground, QString reason)
 
 QCoro::Task<> DesktopUpdaterService::dashboardCheck()
 {
-    if (!isActive())
-        co_return;
-    QPointer<DesktopUpdaterService> self(this);
-    co_await initialize();
-    if (!self)
-        co_return;
-    try {
-        co_await checkForUpdate(true, QStringLiteral("dashboard"));
-    } catch (...) {
-        logFailure(QStringLiteral("dashboard check failed (fail-open): "), std::current_exception());
-    }
+    return checkAfterInitialize(true, QStringLiteral("dashboard"), QStringLiteral("dashboard check failed (fail-open): "));
 }
 
 QCoro::Task<> DesktopUpdaterService::runMandatoryInstall()
+{
+    return checkAfterInitialize(false, QStringLiteral("mandatory-install"),
+                                QStringLiteral("mandatory install failed (fail-open): "));
+}
+
+QCoro::Task<> DesktopUpdaterService::checkAfterInitialize(bool inBackground, QString reason, QString failureLine)
 {
     if (!isActive())
         co_return;
@@ -121,9 +117,9 @@ QCoro::Task<> DesktopUpdaterService::runMandatoryInstall()
     if (!self)
         co_return;
     try {
-        co_await checkForUpdate(false, QStringLiteral("mandatory-install"));
+        co_await checkForUpdate(inBackground, reason);
     } catch (...) {
-        logFailure(QStringLiteral("mandatory install failed (fail-open): "), std::current_exception());
+        logFailure(failureLine, std::current_exception());
     }
 }
 
@@ -200,13 +196,7 @@ void DesktopUpdaterService::exitApp()
 {
     logInfo(QStringLiteral("exiting — update required / declined"));
     try {
-        m_process->exitProcess(0);
-        return;
-    } catch (...) {
-        // The platform does not let us end the process this way: ask it to close the app.
-    }
-    try {
-        m_process->requestClose();
+        exitOrRequestClose(*m_process);
     } catch (...) {
         logFailure(QStringLiteral("exit failed: "), std::current_exception());
     }

@@ -66,6 +66,8 @@ signals:
 private:
     QCoro::Task<> doInitialize();
     QCoro::Task<> doCheck(bool inBackground, QString reason);
+    // A check once the plug-in is set up; its failure is logged with `failureLine`.
+    QCoro::Task<> checkAfterInitialize(bool inBackground, QString reason, QString failureLine);
     void setPending(bool pending);
     std::optional<QString> feed() const;
     QString platformLabel() const;

@@ -169,12 +169,7 @@ void MobileUpdaterService::exitForUpdate()
 {
     logInfo(QStringLiteral("exiting — update required / declined"));
     try {
-        m_process->exitProcess(0);
-        return;
-    } catch (...) {
-    }
-    try {
-        m_process->requestClose();
+        exitOrRequestClose(*m_process);
     } catch (...) {
         logWarning(QStringLiteral("exit failed: ") + currentExceptionText(std::current_exception()));
     }
