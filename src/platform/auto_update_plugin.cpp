@@ -2,6 +2,11 @@
 
 #include "core/app_error.h"
 
+#if defined(Q_OS_WIN)
+#include "winsparkle_auto_update_plugin.h"
+#include "winsparkle_library.h"
+#endif
+
 namespace {
 
 // Where no update framework exists: every operation refuses.
@@ -29,5 +34,11 @@ private:
 
 std::shared_ptr<AutoUpdatePlugin> createPlatformAutoUpdatePlugin()
 {
+#if defined(Q_OS_WIN)
+    // WinSparkle.dll beside the program; the key is the one the build put into the program.
+    return std::make_shared<WinSparkleAutoUpdatePlugin>(QStringLiteral("WinSparkle"),
+                                                        [] { return QByteArray::fromStdString(executableEddsaPublicKey()); });
+#else
     return std::make_shared<MissingAutoUpdatePlugin>();
+#endif
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+// The functions of WinSparkle's documented C interface that the auto-update adapter uses (all
+// __cdecl, the only convention on 64-bit Windows). No header of WinSparkle is needed: the
+// library is looked up at run time and every function is resolved by name.
+struct WinSparkleFunctions
+{
+    using Callback = void (*)();
+    using CanShutdownCallback = int (*)();
+    using RunInstallerCallback = int (*)(const wchar_t *);
+
+    void (*init)() = nullptr;
+    void (*cleanup)() = nullptr;
+    void (*setAppcastUrl)(const char *) = nullptr;
+    int (*setEddsaPublicKey)(const char *) = nullptr;
+    void (*setAutomaticCheckForUpdates)(int) = nullptr;
+    void (*setUpdateCheckInterval)(int) = nullptr;
+    void (*checkUpdateWithUi)() = nullptr;
+    void (*checkUpdateWithoutUi)() = nullptr;
+    void (*setErrorCallback)(Callback) = nullptr;
+    void (*setCanShutdownCallback)(CanShutdownCallback) = nullptr;
+    void (*setShutdownRequestCallback)(Callback) = nullptr;
+    void (*setDidFindUpdateCallback)(Callback) = nullptr;
+    void (*setDidNotFindUpdateCallback)(Callback) = nullptr;
+    void (*setUpdateCancelledCallback)(Callback) = nullptr;
+    void (*setUpdateSkippedCallback)(Callback) = nullptr;
+    void (*setUpdatePostponedCallback)(Callback) = nullptr;
+    void (*setUpdateDismissedCallback)(Callback) = nullptr;
+    void (*setUserRunInstallerCallback)(RunInstallerCallback) = nullptr;
+};
+
+// The loaded WinSparkle library; unloaded when this goes. Plain C++ and the system's loader only,
+// so the Windows host's cross build compiles and checks it too.
+class WinSparkleLibrary
+{
+public:
+    // `path`: UTF-8 file name or path (on Windows a bare name gets ".dll" and the usual search).
+    // Null, with the reason in `error`, when the library cannot be loaded or lacks any function
+    // used here (an older WinSparkle without EdDSA or without these events is not used at all).
+    static std::unique_ptr<WinSparkleLibrary> open(const std::string &path, std::string &error);
+    ~WinSparkleLibrary();
+
+    WinSparkleLibrary(const WinSparkleLibrary &) = delete;
+    WinSparkleLibrary &operator=(const WinSparkleLibrary &) = delete;
+
+    const WinSparkleFunctions &functions() const { return m_functions; }
+
+private:
+    explicit WinSparkleLibrary(void *handle) : m_handle(handle) {}
+
+    void *m_handle;
+    WinSparkleFunctions m_functions;
+};
+
+// The running program's EdDSA public key (its "EDDSA"/"EDDSAPUB" resource) without surrounding
+// blanks; empty where there is none (and on every other platform).
+std::string executableEddsaPublicKey();
