@@ -1,5 +1,7 @@
 // Reads the resources of a built zxrstudy.exe as Windows does, and prints one line per check:
 // "ok ..." or "FAIL ...". Exit code: the number of failed checks.
+#include "check_lines.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -7,15 +9,6 @@
 #include <string>
 
 namespace {
-
-int g_failures = 0;
-
-void check(bool good, const char *what, const std::string &detail = {})
-{
-    std::printf("%s %s%s%s\n", good ? "ok" : "FAIL", what, detail.empty() ? "" : ": ", detail.c_str());
-    if (!good)
-        ++g_failures;
-}
 
 std::string narrow(const wchar_t *text)
 {

@@ -1,24 +1,15 @@
 // Runs the auto-update adapter's WinSparkle loader as built for Windows against the stand-in
 // WinSparkle.dll beside it, and prints one line per check: "ok ..." or "FAIL ...".
 // Exit code: the number of failed checks.
+#include "check_lines.h"
 #include "winsparkle_library.h"
 
 #include <windows.h>
 
 #include <atomic>
-#include <cstdio>
 #include <string>
 
 namespace {
-
-int g_failures = 0;
-
-void check(bool good, const char *what, const std::string &detail = {})
-{
-    std::printf("%s %s%s%s\n", good ? "ok" : "FAIL", what, detail.empty() ? "" : ": ", detail.c_str());
-    if (!good)
-        ++g_failures;
-}
 
 std::atomic<int> g_found{0};
 std::atomic<DWORD> g_callbackThread{0};
