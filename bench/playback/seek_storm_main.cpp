@@ -4,10 +4,10 @@
 // seek to arrive, and the p95 of UI frame times (synchronise to swap) while the storm runs.
 // Usage: zxr-bench-seek-storm URL [SEEKS] [INTERVAL_MS]
 #include "app/scene_graph_choice.h"
-#include "playback/libmpv_backend.h"
-#include "playback/libmpv_video_controller.h"
-#include "playback/seek_chain.h"
-#include "playback/video_item.h"
+#include "playback/video/libmpv_backend.h"
+#include "playback/video/libmpv_video_controller.h"
+#include "playback/player/seek_chain.h"
+#include "playback/video/video_item.h"
 
 #include <QCoroTask>
 #include <QCoroTimer>

@@ -1,9 +1,9 @@
 // Shows a VideoItem in a 1280x720 window playing one URL, as the player page does, and prints
 // when the first frame reached the screen. Usage: zxr-bench-video URL [SECONDS] [Header: value]...
 #include "app/scene_graph_choice.h"
-#include "playback/libmpv_backend.h"
-#include "playback/libmpv_video_controller.h"
-#include "playback/video_item.h"
+#include "playback/video/libmpv_backend.h"
+#include "playback/video/libmpv_video_controller.h"
+#include "playback/video/video_item.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@
 
 namespace {
 
-QCoro::Task<> openStream(LibmpvVideoController *controller, QUrl url, AdaptiveVideoController::Headers headers)
+QCoro::Task<> openStream(LibmpvVideoController *controller, QUrl url, StreamHeaders headers)
 {
     try {
         co_await controller->open(url, headers, true);
@@ -39,11 +39,11 @@ int main(int argc, char **argv)
         return 1;
     }
     const int seconds = args.value(2, QStringLiteral("30")).toInt();
-    AdaptiveVideoController::Headers headers;
+    StreamHeaders headers;
     for (qsizetype i = 3; i < args.size(); ++i) {
         const qsizetype colon = args[i].indexOf(QLatin1Char(':'));
         if (colon > 0)
-            headers.insert(args[i].left(colon).trimmed(), args[i].mid(colon + 1).trimmed());
+            headers.append({args[i].left(colon).trimmed(), args[i].mid(colon + 1).trimmed()});
     }
 
     initializeLibmpvBackend();

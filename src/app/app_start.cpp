@@ -11,8 +11,8 @@
 #include "core/developer_log.h"
 #include "core/module_page.h"
 #include "core/service_registry.h"
-#include "playback/adaptive_video_backend_kind.h"
-#include "playback/libmpv_backend.h"
+#include "playback/video/adaptive_video_backend_kind.h"
+#include "playback/video/libmpv_backend.h"
 #include "updates/desktop_updater_service.h"
 #include "updates/mobile_updater_service.h"
 

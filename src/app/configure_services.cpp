@@ -17,7 +17,7 @@
 #include "platform/process_control.h"
 #include "platform/secure_store.h"
 #include "platform/url_launcher.h"
-#include "playback/playback_policy.h"
+#include "playback/player/playback_policy.h"
 #include "playback/playback_services.h"
 #include "updates/update_services.h"
 

@@ -38,28 +38,3 @@ QCoro::Task<QString> CourseApi::documentLink(QString userId, QString courseId, Q
 {
     return get(QStringLiteral("/courses/resources/") + segments({userId, courseId, resourceId}));
 }
-
-QCoro::Task<QString> CourseApi::checkPause(QString courseId)
-{
-    return get(QStringLiteral("/courses/checkPause/") + segments({courseId}));
-}
-
-QCoro::Task<QString> CourseApi::videoInvalid(QString userId, QString courseId, QString videoId)
-{
-    return get(QStringLiteral("/courses/videoinvalid/") + segments({userId, courseId, videoId}));
-}
-
-QCoro::Task<QString> CourseApi::viewsLeft(QString courseId, QString userId)
-{
-    return get(QStringLiteral("/courses/") + segments({courseId, userId}));
-}
-
-QCoro::Task<QString> CourseApi::videoLocation(QString videoId)
-{
-    return get(QStringLiteral("/courses/location/video/") + segments({videoId}));
-}
-
-QCoro::Task<QString> CourseApi::videoPlay(QString videoId)
-{
-    return get(QStringLiteral("/courses/videoplay/") + segments({videoId}));
-}

@@ -1,8 +1,8 @@
 #include "playback_routes.h"
 
-#include "player_args.h"
-#include "player_logic.h"
-#include "player_repository.h"
+#include "playback/player/player_args.h"
+#include "playback/player/player_logic.h"
+#include "playback/player/player_repository.h"
 
 #include "core/route_table.h"
 #include "core/service_registry.h"

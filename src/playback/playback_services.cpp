@@ -6,15 +6,16 @@
 #include "backend/web_session_client.h"
 #include "core/api_settings.h"
 #include "core/service_registry.h"
-#include "courses/course_api.h"
-#include "extra_volume_warning_store.h"
+#include "playback/player/extra_volume_warning_store.h"
 #include "platform/preference_store.h"
-#include "play_access_checker.h"
-#include "playback_policy.h"
-#include "player_repository.h"
-#include "player_web_api.h"
-#include "progress_store.h"
-#include "stream_resolver.h"
+#include "playback/stream/play_access_checker.h"
+#include "playback/player/playback_policy.h"
+#include "playback/player/player_repository.h"
+#include "playback/stream/playback_api.h"
+#include "playback/stream/player_web_api.h"
+#include "playback/player/progress_store.h"
+#include "playback/stream/stream_resolver.h"
+#include "backend/api_client.h"
 
 void registerPlaybackServices(ServiceRegistry &registry)
 {
@@ -24,18 +25,20 @@ void registerPlaybackServices(ServiceRegistry &registry)
     // 13
     registry.registerLazySingleton<ProgressStore>(
         [] { return std::make_shared<ProgressStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
+    // the player's API endpoints
+    registry.registerFactory<PlaybackApi>([] { return std::make_shared<PlaybackApi>(ServiceRegistry::instance().get<ApiClient>()); });
     // 30
     registry.registerFactory<StreamResolver>([] {
         auto &services = ServiceRegistry::instance();
-        return std::make_shared<StreamResolver>(services.get<WebSessionClient>(), services.get<CourseApi>(),
+        return std::make_shared<StreamResolver>(services.get<WebSessionClient>(), services.get<PlaybackApi>(),
                                                 *services.get<ApiSettings>(), services.get<AuthRepository>(),
                                                 services.get<SessionKeyHolder>());
     });
-    // 31: the pre-play checks ride on the course and account endpoints
+    // 31: the pre-play checks ride on the player and account endpoints
     registry.registerFactory<PlayerRepository>([] {
         auto &services = ServiceRegistry::instance();
         return std::make_shared<PlayerRepository>(
-            std::make_shared<PlayAccessChecker>(services.get<AuthApi>(), services.get<CourseApi>()),
+            std::make_shared<PlayAccessChecker>(services.get<AuthApi>(), services.get<PlaybackApi>()),
             services.get<StreamResolver>(), *services.get<PlaybackPolicy>(),
             std::make_shared<PlayerWebApi>(services.get<WebSessionClient>()));
     });

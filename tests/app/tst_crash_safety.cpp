@@ -1,6 +1,6 @@
 #include "backend/web_cookie_jar.h"
 #include "platform/preference_store.h"
-#include "playback/progress_store.h"
+#include "playback/player/progress_store.h"
 #include "support/run_task.h"
 
 #include <QCoreApplication>

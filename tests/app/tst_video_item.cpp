@@ -2,12 +2,12 @@
 // software scene graph, as the app itself chooses there).
 #include "support/test_env.h"
 #include "playback/guarded_hls_server.h"
-#include "playback/run_task.h"
+#include "support/failure_text.h"
 
 #include "app/scene_graph_choice.h"
-#include "playback/libmpv_backend.h"
-#include "playback/libmpv_video_controller.h"
-#include "playback/video_item.h"
+#include "playback/video/libmpv_backend.h"
+#include "playback/video/libmpv_video_controller.h"
+#include "playback/video/video_item.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -54,9 +54,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        const auto opened = runTask(controller.open(QUrl(server.url(QStringLiteral("index.m3u8"))),
-                                                    {{QStringLiteral("Cookie"), QStringLiteral("tono=1")}}, true));
-        QCOMPARE(opened.error, QString());
+        QCOMPARE(failureText(controller.open(QUrl(server.url(QStringLiteral("index.m3u8"))),
+                                                    {{QStringLiteral("Cookie"), QStringLiteral("tono=1")}}, true)), QString());
         if (QQuickWindow::sceneGraphBackend() == QLatin1String("software"))
             QTRY_VERIFY_WITH_TIMEOUT(item.framesShown() >= 10, 15000);
         else

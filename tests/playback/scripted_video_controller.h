@@ -2,8 +2,8 @@
 
 // An in-memory controller whose answers the test chooses: seeks that fail or take a while,
 // volume changes that fail. The real libmpv controller cannot be made to fail on demand.
-#include "playback/adaptive_video_controller.h"
-#include "playback/video_controller_error.h"
+#include "playback/video/adaptive_video_controller.h"
+#include "playback/video/video_controller_error.h"
 
 #include <QCoroTimer>
 #include <QStringList>
@@ -39,10 +39,14 @@ public:
         emit positionChanged(position.count());
     }
 
-    QCoro::Task<> open(QUrl url, Headers, bool autoplay) override
+    QCoro::Task<> open(QUrl url, StreamHeaders, bool autoplay) override
     {
         calls << QStringLiteral("open %1 %2").arg(url.toString()).arg(autoplay);
         readyValue = true;
+        if (speedValue != 1.0) {
+            speedValue = 1.0; // every open plays at normal speed, as the real backends do
+            emit speedChanged(1.0);
+        }
         co_return;
     }
     QCoro::Task<> play() override
@@ -88,7 +92,10 @@ public:
     QCoro::Task<> setSpeed(double rate) override
     {
         calls << QStringLiteral("speed %1").arg(rate);
-        speedValue = rate;
+        if (rate != speedValue) {
+            speedValue = rate;
+            emit speedChanged(rate);
+        }
         co_return;
     }
     QCoro::Task<> setVolume(double volume) override

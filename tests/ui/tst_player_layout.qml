@@ -29,7 +29,7 @@ Item {
 
     Component {
         id: sessionComponent
-        PlayerSession {}
+        PlayerScreenController {}
     }
 
     TestCase {

@@ -2,12 +2,15 @@
 #include "app/configure_services.h"
 #include "appearance/support_contact_controller.h"
 #include "platform/recording_url_launcher.h"
+#include "playback/video/libmpv_backend.h"
 
 #include <QCoroTask>
 #include <QDebug>
 
 #include <QQmlEngine>
 #include <QtQuickTest>
+
+#include <clocale>
 
 // The support contact controller with three channels and a launcher that only records, so page
 // tests can press every row without opening anything.
@@ -58,6 +61,9 @@ public slots:
         static bool configured = false;
         if (!configured) {
             configured = true;
+            // As the app's start-up does: libmpv itself opens with the first player.
+            std::setlocale(LC_NUMERIC, "C");
+            initializeLibmpvBackend();
             try {
                 QCoro::waitFor(configureServices());
             } catch (const std::exception &error) {

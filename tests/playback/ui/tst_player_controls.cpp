@@ -1,0 +1,257 @@
+// The controls' texts and decisions, the extra-volume warning store over a real preference file,
+// and the control state's volume / extra-volume flows.
+#include "playback/scripted_video_controller.h"
+
+#include "core/notice_center.h"
+#include "platform/preference_store.h"
+#include "playback/player/extra_volume_warning_store.h"
+#include "playback/ui/player_control_state.h"
+#include "playback/ui/player_texts.h"
+#include "support/test_env.h"
+
+#include <QCoroTask>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+class TestPlayerControls : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> m_home;
+
+    std::shared_ptr<PreferenceStore> preferences()
+    {
+        return QCoro::waitFor(PreferenceStore::load(m_home->path() + "/prefs.json"));
+    }
+
+private slots:
+    void init() { m_home = std::make_unique<TestHome>(); }
+
+    void timeText_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "0:00";
+        QTest::newRow("7 s") << qint64(7999) << "0:07";
+        QTest::newRow("7:05") << qint64(425000) << "7:05";
+        QTest::newRow("12:30") << qint64(750000) << "12:30";
+        QTest::newRow("59:59") << qint64(3599999) << "59:59";
+        QTest::newRow("1:00:00") << qint64(3600000) << "1:00:00";
+        QTest::newRow("1:02:09") << qint64(3729000) << "1:02:09";
+    }
+    void timeText()
+    {
+        QFETCH(qint64, ms);
+        QFETCH(QString, text);
+        QCOMPARE(player_texts::timeText(milliseconds(ms)), text);
+    }
+
+    void speeds_data()
+    {
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<double>("snapped");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.5") << 0.5 << 0.5 << "0.5x";
+        QTest::newRow("0.75") << 0.75 << 0.75 << "0.75x";
+        QTest::newRow("1") << 1.0 << 1.0 << "1x";
+        QTest::newRow("1.25 nearer 1") << 1.25 << 1.0 << "1x";
+        QTest::newRow("1.5 tie keeps smaller") << 1.5 << 1.0 << "1x";
+        QTest::newRow("1.6") << 1.6 << 2.0 << "2x";
+        QTest::newRow("2.5 tie") << 2.5 << 2.0 << "2x";
+        QTest::newRow("10") << 10.0 << 3.0 << "3x";
+        QTest::newRow("0.1") << 0.1 << 0.5 << "0.5x";
+        QTest::newRow("0.625 tie") << 0.625 << 0.5 << "0.5x";
+    }
+    void speeds()
+    {
+        QFETCH(double, speed);
+        QFETCH(double, snapped);
+        QFETCH(QString, text);
+        QCOMPARE(player_texts::snapSpeed(speed), snapped);
+        QCOMPARE(player_texts::speedText(player_texts::snapSpeed(speed)), text);
+    }
+
+    void otherTexts()
+    {
+        QCOMPARE(player_texts::speedText(1.25), QStringLiteral("1.25x"));
+        QCOMPARE(player_texts::speedText(1.5), QStringLiteral("1.5x"));
+        QCOMPARE(player_texts::multiplierText(10.0), QStringLiteral("10"));
+        QCOMPARE(player_texts::multiplierText(3.0), QStringLiteral("3"));
+        QCOMPARE(player_texts::multiplierText(2.5), QStringLiteral("2.5"));
+        QCOMPARE(player_texts::multiplierText(1000.0), QStringLiteral("1000"));
+        QCOMPARE(player_texts::volumeLevel(0), player_texts::VolumeLevel::muted);
+        QCOMPARE(player_texts::volumeLevel(0.5), player_texts::VolumeLevel::low);
+        QCOMPARE(player_texts::volumeLevel(49.9), player_texts::VolumeLevel::low);
+        QCOMPARE(player_texts::volumeLevel(50), player_texts::VolumeLevel::high);
+        PlayerControlState state(nullptr, 3.0);
+        QCOMPARE(state.volumeIcon(0), QStringLiteral("volume-off"));
+        QCOMPARE(state.volumeIcon(49.9), QStringLiteral("volume-low"));
+        QCOMPARE(state.volumeIcon(50), QStringLiteral("volume-high"));
+    }
+
+    void stepTargets_data()
+    {
+        QTest::addColumn<qint64>("positionUs");
+        QTest::addColumn<qint64>("durationMs");
+        QTest::addColumn<qint64>("deltaMs");
+        QTest::addColumn<qint64>("target");
+        QTest::newRow("-10 at 4.2 s") << qint64(4200000) << qint64(60000) << qint64(-10000) << qint64(0);
+        QTest::newRow("-10 at exactly 10 s") << qint64(10000000) << qint64(60000) << qint64(-10000) << qint64(0);
+        QTest::newRow("-10 mid") << qint64(30123999) << qint64(60000) << qint64(-10000) << qint64(20123);
+        QTest::newRow("+10 3 s before the end") << qint64(57000000) << qint64(60000) << qint64(10000) << qint64(60000);
+        QTest::newRow("+10 exactly to the end") << qint64(50000000) << qint64(60000) << qint64(10000) << qint64(60000);
+        QTest::newRow("+10 mid, truncated") << qint64(12345678) << qint64(60000) << qint64(10000) << qint64(22345);
+    }
+    void stepTargets()
+    {
+        QFETCH(qint64, positionUs);
+        QFETCH(qint64, durationMs);
+        QFETCH(qint64, deltaMs);
+        QFETCH(qint64, target);
+        QCOMPARE(player_texts::stepTarget(microseconds(positionUs), milliseconds(durationMs), milliseconds(deltaMs)).count(),
+                 target);
+    }
+
+    void sliderTargetRounds()
+    {
+        QCOMPARE(player_texts::sliderTarget(1234.4).count(), 1234);
+        QCOMPARE(player_texts::sliderTarget(1234.5).count(), 1235);
+        QCOMPARE(player_texts::sliderTarget(-3).count(), 0);
+    }
+
+    // Once per user, also after a restart; another user is asked; an empty id always is.
+    void warningStoreRemembersUsers()
+    {
+        {
+            ExtraVolumeWarningStore store(preferences());
+            QVERIFY(store.needsWarning("101"));
+            QVERIFY(store.markWarned("101"));
+            QVERIFY(!store.needsWarning("101"));
+            QVERIFY(store.needsWarning("102"));
+            QVERIFY(store.markWarned("099"));
+            QVERIFY(store.markWarned("101"));
+            QVERIFY(!store.markWarned(""));
+            QVERIFY(store.needsWarning(""));
+        }
+        auto reread = preferences();
+        QCOMPARE(reread->getStringList(ExtraVolumeWarningStore::kKey), std::optional(QStringList({"099", "101"})));
+        ExtraVolumeWarningStore restarted(reread);
+        QVERIFY(!restarted.needsWarning("101"));
+        QVERIFY(restarted.needsWarning("102"));
+    }
+
+    void unreadableListAsksAgain()
+    {
+        auto prefs = preferences();
+        prefs->setString(ExtraVolumeWarningStore::kKey, "101");
+        ExtraVolumeWarningStore store(prefs);
+        QVERIFY(store.needsWarning("101"));
+        QVERIFY(store.markWarned("101"));
+        QCOMPARE(prefs->getStringList(ExtraVolumeWarningStore::kKey), std::optional(QStringList({"101"})));
+    }
+
+    void controlStateReadsTheController()
+    {
+        ScriptedVideoController controller;
+        controller.speedValue = 1.25;
+        controller.volumeValue = 40;
+        PlayerControlState state(std::make_shared<ExtraVolumeWarningStore>(preferences()), 10.0);
+        state.setController(&controller);
+        QCOMPARE(state.speed(), 1.0);
+        QCOMPARE(state.speedText(), QStringLiteral("1x"));
+        QCOMPARE(state.volume(), 40.0);
+        QCOMPARE(state.multiplierText(), QStringLiteral("10"));
+        state.chooseSpeed(0.75);
+        QTRY_COMPARE(state.speedText(), QStringLiteral("0.75x"));
+    }
+
+    // Another video loaded in place (or a retry) plays at 1x again: the button follows.
+    void shownSpeedFollowsTheController()
+    {
+        ScriptedVideoController controller;
+        PlayerControlState state(std::make_shared<ExtraVolumeWarningStore>(preferences()), 10.0);
+        state.setController(&controller);
+        state.chooseSpeed(2.0);
+        QTRY_COMPARE(state.speedText(), QStringLiteral("2x"));
+        QCoro::waitFor(controller.open(QUrl(QStringLiteral("http://127.0.0.1/b.m3u8")), {}, true));
+        QCOMPARE(state.speedText(), QStringLiteral("1x"));
+        QCOMPARE(state.speed(), 1.0);
+    }
+
+    // 100.5 is refused by the controller: the shown volume returns to the old value, with a notice.
+    void refusedVolumeRestoresTheShownValue()
+    {
+        NoticeCenter::instance().dismiss();
+        ScriptedVideoController controller;
+        controller.volumeValue = 70;
+        PlayerControlState state(std::make_shared<ExtraVolumeWarningStore>(preferences()), 3.0);
+        state.setController(&controller);
+        state.showVolume(100.5);
+        QCOMPARE(state.volume(), 100.5);
+        state.applyVolume(100.5);
+        QTRY_VERIFY(!state.volumeBusy());
+        QCOMPARE(state.volume(), 70.0);
+        QCOMPARE(controller.volumeValue, 70.0);
+        QCOMPARE(NoticeCenter::instance().text(), QStringLiteral("Không thể thay đổi âm lượng."));
+        state.applyVolume(35);
+        QTRY_VERIFY(!state.volumeBusy());
+        QCOMPARE(state.volume(), 35.0);
+    }
+
+    void extraVolumeAsksOnceThenRemembers()
+    {
+        auto store = std::make_shared<ExtraVolumeWarningStore>(preferences());
+        ScriptedVideoController controller;
+        PlayerControlState state(store, 3.0);
+        state.setController(&controller);
+        state.setUserId("101");
+        QSignalSpy warned(&state, &PlayerControlState::warningRequested);
+
+        // Cancel: stays off, button usable again, nothing remembered.
+        state.toggleExtraVolume();
+        QCOMPARE(warned.count(), 1);
+        QVERIFY(state.extraBusy());
+        state.toggleExtraVolume(); // ignored while busy
+        QCOMPARE(warned.count(), 1);
+        state.answerWarning(false);
+        QTRY_VERIFY(!state.extraBusy());
+        QVERIFY(!state.extraVolume());
+        QVERIFY(store->needsWarning("101"));
+        QVERIFY(!controller.calls.contains("extra 1"));
+
+        // Activate: on, remembered; off and on again without a warning.
+        state.toggleExtraVolume();
+        QCOMPARE(warned.count(), 2);
+        state.answerWarning(true);
+        QTRY_VERIFY(state.extraVolume());
+        QVERIFY(!state.extraBusy());
+        QVERIFY(!store->needsWarning("101"));
+        state.toggleExtraVolume();
+        QTRY_VERIFY(!state.extraVolume());
+        state.toggleExtraVolume();
+        QTRY_VERIFY(state.extraVolume());
+        QCOMPARE(warned.count(), 2);
+    }
+
+    void extraVolumeFailureShowsNotice()
+    {
+        NoticeCenter::instance().dismiss();
+        auto store = std::make_shared<ExtraVolumeWarningStore>(preferences());
+        store->markWarned("101");
+        ScriptedVideoController controller;
+        controller.failExtra = true;
+        PlayerControlState state(store, 3.0);
+        state.setController(&controller);
+        state.setUserId("101");
+        state.toggleExtraVolume();
+        QTRY_VERIFY(!state.extraBusy());
+        QVERIFY(!state.extraVolume());
+        QCOMPARE(NoticeCenter::instance().text(), QStringLiteral("Không thể thay đổi âm lượng tăng cường."));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlayerControls)
+#include "tst_player_controls.moc"
