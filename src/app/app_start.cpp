@@ -80,7 +80,7 @@ void configureApplication()
     QGuiApplication::setApplicationName(QStringLiteral("ZXR Study"));
     QGuiApplication::setOrganizationName(QStringLiteral("Ostrevan"));
     QGuiApplication::setApplicationVersion(QStringLiteral(ZXR_APP_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vn.ostrevan.zxrstudy"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZXR_APP_ID));
     confirmSceneGraphChoice();
     // Our controls draw with AppPalette on the Basic style, the one style that allows it fully.
     QQuickStyle::setStyle(QStringLiteral("Basic"));

@@ -54,7 +54,9 @@ void WakeLock::acquire()
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Inhibit"));
-    call << QGuiApplication::applicationName() << QStringLiteral("Playing a lesson video");
+    // The application id names us in the desktop's list of inhibitors, as in its app menu.
+    const QString appId = QGuiApplication::desktopFileName();
+    call << (appId.isEmpty() ? QGuiApplication::applicationName() : appId) << QStringLiteral("Playing a lesson video");
     m_pending = true;
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {

@@ -1,0 +1,122 @@
+// Drives the real app against the fake service with its demo data (scripts/screenshots starts
+// both under Xvfb) through the login page, the dashboard, a course page and the player, and
+// saves each as <folder>/<page>-<theme>.png: the README's pictures, regenerated, never edited.
+//   zxr-screenshots <folder> light|dark
+#include "app/app_start.h"
+#include "appearance/theme_controller.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QQuickWindow *g_window = nullptr;
+
+QQuickItem *findItem(QQuickItem *root, const std::function<bool(const QString &)> &match)
+{
+    if (!root)
+        return nullptr;
+    if (root->isVisible() && match(root->objectName()))
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, match))
+            return found;
+    return nullptr;
+}
+
+QQuickItem *named(const QString &name)
+{
+    return findItem(g_window->contentItem(), [&](const QString &n) { return n == name; });
+}
+
+QQuickItem *startingWith(const QString &prefix)
+{
+    return findItem(g_window->contentItem(), [&](const QString &n) { return n.startsWith(prefix); });
+}
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "zxr-screenshots: %s\n", what);
+    std::exit(1);
+}
+
+QQuickItem *waitFor(const std::function<QQuickItem *()> &find, const char *what, int timeoutMs = 20000)
+{
+    QQuickItem *item = nullptr;
+    if (!QTest::qWaitFor([&] { return (item = find()) != nullptr; }, timeoutMs))
+        fail(what);
+    return item;
+}
+
+void click(QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(g_window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void save(const QString &folder, const QString &page, const QString &theme)
+{
+    QTest::qWait(1200); // images and transitions settle
+    const QString path = QStringLiteral("%1/%2-%3.png").arg(folder, page, theme);
+    if (!g_window->grabWindow().save(path))
+        fail("cannot save a picture");
+    std::printf("%s\n", qPrintable(path));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    prepareApplicationProcess();
+    QGuiApplication app(argc, argv);
+    configureApplication();
+    const QStringList args = app.arguments();
+    if (args.size() != 3 || (args.at(2) != QLatin1String("light") && args.at(2) != QLatin1String("dark"))) {
+        std::fputs("usage: zxr-screenshots <folder> light|dark\n", stderr);
+        return 2;
+    }
+    const QString folder = args.at(1);
+    const QString theme = args.at(2);
+    QDir().mkpath(folder);
+
+    QQmlApplicationEngine engine;
+    g_window = QCoro::waitFor(startApplication(&engine, clock));
+    if (!g_window)
+        fail("the app did not start");
+    g_window->resize(1280, 800);
+    auto *themes = engine.singletonInstance<ThemeController *>("ZxrStudy.Appearance", "ThemeController");
+    if (!themes || !themes->setMode(theme == QLatin1String("dark") ? ThemeController::Dark : ThemeController::Light))
+        fail("cannot choose the theme");
+
+    QQuickItem *userName = waitFor([] { return named("login_user_name_field"); }, "no login page");
+    userName->setProperty("text", QStringLiteral("hocvien1"));
+    named("login_password_field")->setProperty("text", QStringLiteral("matkhau123"));
+    save(folder, QStringLiteral("login"), theme);
+
+    click(named("login_sign_in_button"));
+    QQuickItem *card = waitFor([] { return startingWith("course_card_"); }, "no course on the dashboard");
+    save(folder, QStringLiteral("dashboard"), theme);
+
+    click(card);
+    QQuickItem *lesson = waitFor([] { return startingWith("lesson_row_"); }, "no lesson on the course page");
+    save(folder, QStringLiteral("course"), theme);
+
+    click(lesson);
+    QQuickItem *video = waitFor([] { return startingWith("video_row_"); }, "no video in the lesson");
+    click(video);
+    waitFor([] { return named("player_screen"); }, "the player did not open");
+    QTest::qWait(4000); // the stream starts and the controls fade in
+    save(folder, QStringLiteral("player"), theme);
+    return 0;
+}
