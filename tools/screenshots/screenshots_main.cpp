@@ -46,6 +46,8 @@ QQuickItem *startingWith(const QString &prefix)
 [[noreturn]] void fail(const char *what)
 {
     std::fprintf(stderr, "zxr-screenshots: %s\n", what);
+    if (g_window) // what the window showed instead, for whoever looks into it
+        g_window->grabWindow().save(QDir::temp().filePath(QStringLiteral("zxr-screenshots-failure.png")));
     std::exit(1);
 }
 
@@ -59,6 +61,7 @@ QQuickItem *waitFor(const std::function<QQuickItem *()> &find, const char *what,
 
 void click(QQuickItem *item)
 {
+    QTest::qWait(800); // let the page's reveal finish so the item is where it will stay
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(g_window, Qt::LeftButton, {}, centre.toPoint());
 }
@@ -95,7 +98,7 @@ int main(int argc, char **argv)
     if (!g_window)
         fail("the app did not start");
     g_window->resize(1280, 800);
-    auto *themes = engine.singletonInstance<ThemeController *>("ZxrStudy.Appearance", "ThemeController");
+    ThemeController *themes = ThemeController::create(&engine, &engine); // the process-wide one
     if (!themes || !themes->setMode(theme == QLatin1String("dark") ? ThemeController::Dark : ThemeController::Light))
         fail("cannot choose the theme");
 
@@ -109,7 +112,8 @@ int main(int argc, char **argv)
     save(folder, QStringLiteral("dashboard"), theme);
 
     click(card);
-    QQuickItem *lesson = waitFor([] { return startingWith("lesson_row_"); }, "no lesson on the course page");
+    click(waitFor([] { return startingWith("chapter_tile_"); }, "no chapter on the course page"));
+    QQuickItem *lesson = waitFor([] { return startingWith("lesson_row_"); }, "no lesson in the first chapter");
     save(folder, QStringLiteral("course"), theme);
 
     click(lesson);
