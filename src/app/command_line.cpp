@@ -1,6 +1,6 @@
 #include "command_line.h"
 
-#include "build_config.h"
+#include "platform/package_info.h"
 
 #include <QFileInfo>
 
@@ -31,6 +31,13 @@ QString helpText(const QString &program)
         .arg(program);
 }
 
+// As the version footer shows it: "1.0.0+7".
+QString versionText()
+{
+    const PackageInfo info = buildPackageInfo();
+    return info.buildNumber.isEmpty() ? info.version : info.version + QLatin1Char('+') + info.buildNumber;
+}
+
 } // namespace
 
 CommandLineOutcome readCommandLine(const QStringList &arguments)
@@ -44,7 +51,7 @@ CommandLineOutcome readCommandLine(const QStringList &arguments)
             return {false, 0, helpText(program), {}};
         }
         if (arg == QLatin1String("-v") || arg == QLatin1String("--version")) {
-            return {false, 0, QStringLiteral("ZXR Study %1\n").arg(QStringLiteral(ZXR_APP_VERSION)), {}};
+            return {false, 0, QStringLiteral("ZXR Study %1\n").arg(versionText()), {}};
         }
         QString name = arg;
         if (name.startsWith(QLatin1String("--")))

@@ -1,7 +1,7 @@
 // The program's own options: answered before any window, Qt's options let through, mistakes
 // reported with exit code 2.
 #include "app/command_line.h"
-#include "build_config.h"
+#include "platform/package_info.h"
 
 #include <QtTest>
 
@@ -17,7 +17,8 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("outputStart");
         QTest::addColumn<QString>("errorStart");
-        const QString version = QStringLiteral("ZXR Study " ZXR_APP_VERSION "\n");
+        const PackageInfo build = buildPackageInfo();
+        const QString version = QStringLiteral("ZXR Study %1+%2\n").arg(build.version, build.buildNumber);
         QTest::newRow("no options") << QStringList{"zxrstudy"} << true << 0 << "" << "";
         QTest::newRow("--version") << QStringList{"zxrstudy", "--version"} << false << 0 << version << "";
         QTest::newRow("-v") << QStringList{"/usr/bin/zxrstudy", "-v"} << false << 0 << version << "";
