@@ -28,6 +28,11 @@ Item {
     }
 
     Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    Component {
         id: sessionComponent
         PlayerScreenController {}
     }
@@ -104,6 +109,35 @@ Item {
             verify(!page.fullScreen);
             verify(find(page, "player_app_bar").visible);
             verify(find(page, "player_side_panel").visible);
+            compare(Router.depth, 1);
+        }
+
+        // The keyboard drives the page as the buttons do: F and Escape for full screen, the arrows
+        // ask for the same 10-s steps (and nothing while seeking is locked).
+        function test_keyboard() {
+            root.width = 1200;
+            const page = openPage();
+            tryVerify(() => page.activeFocus);
+            keyClick(Qt.Key_F);
+            verify(page.fullScreen);
+            keyClick(Qt.Key_Escape);
+            verify(!page.fullScreen);
+            keyClick(Qt.Key_F);
+            keyClick(Qt.Key_F);
+            verify(!page.fullScreen);
+
+            const controls = find(page, "player-controls");
+            const seeks = createTemporaryObject(spyComponent, root, { target: controls, signalName: "seekRequested" });
+            controls.canSeek = false;
+            keyClick(Qt.Key_Right);
+            compare(seeks.count, 0);
+            controls.canSeek = true;
+            keyClick(Qt.Key_Right);
+            keyClick(Qt.Key_Left);
+            compare(seeks.count, 2);
+            // Ctrl+F belongs to find, not to full screen.
+            keyClick(Qt.Key_F, Qt.ControlModifier);
+            verify(!page.fullScreen);
             compare(Router.depth, 1);
         }
 

@@ -5,7 +5,7 @@ import ZxrStudy.Playback
 
 // The control layer over the video: -10 s, play/pause and +10 s in the centre; along the bottom
 // the time, volume, extra volume, speed and full-screen controls above the progress slider.
-// Pointer only: the player has no keyboard shortcuts.
+// The page maps the keyboard onto the same actions (PlayerKeys).
 Item {
     id: controls
     objectName: "player-controls"

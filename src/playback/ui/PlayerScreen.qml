@@ -119,10 +119,23 @@ FocusScope {
         driver.close();
     }
 
-    Keys.onEscapePressed: event => {
-        if (fullScreen) {
-            setFullScreen(false);
-            event.accepted = true;
+    // The keyboard: the same actions as the controls' buttons (seeks through the same rules).
+    // A focused text field or button takes its own keys first.
+    Keys.onPressed: event => {
+        const action = PlayerKeys.actionFor(event.key, event.modifiers, fullScreen);
+        if (action === PlayerKeys.None)
+            return;
+        event.accepted = true;
+        const state = controls.stateHolder;
+        switch (action) {
+        case PlayerKeys.TogglePlay: state.togglePlay(); break;
+        case PlayerKeys.StepBack: controls.seekBy(-PlayerKeys.stepMs); break;
+        case PlayerKeys.StepForward: controls.seekBy(PlayerKeys.stepMs); break;
+        case PlayerKeys.VolumeUp: state.stepVolume(PlayerKeys.volumeStep); break;
+        case PlayerKeys.VolumeDown: state.stepVolume(-PlayerKeys.volumeStep); break;
+        case PlayerKeys.ToggleMute: state.toggleMute(); break;
+        case PlayerKeys.ToggleFullScreen: setFullScreen(!fullScreen); break;
+        case PlayerKeys.LeaveFullScreen: setFullScreen(false); break;
         }
     }
 

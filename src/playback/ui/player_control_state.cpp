@@ -10,6 +10,8 @@
 #include "core/service_registry.h"
 
 #include <QCoroSignal>
+
+#include <algorithm>
 #include <QCoroTask>
 #include <QLoggingCategory>
 
@@ -190,6 +192,21 @@ void PlayerControlState::applyVolume(double value)
         if (failed)
             NoticeCenter::instance().show(QString::fromUtf8(kVolumeFailed));
     }(this, m_controller, value);
+}
+
+void PlayerControlState::stepVolume(double delta)
+{
+    applyVolume(std::clamp(m_volume + delta, 0.0, 100.0));
+}
+
+void PlayerControlState::toggleMute()
+{
+    if (m_volume > 0) {
+        m_volumeBeforeMute = m_volume;
+        applyVolume(0);
+    } else {
+        applyVolume(m_volumeBeforeMute > 0 ? m_volumeBeforeMute : 100.0);
+    }
 }
 
 void PlayerControlState::toggleExtraVolume()

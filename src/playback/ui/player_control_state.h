@@ -56,6 +56,10 @@ public:
     // While the slider is dragged: shows the value without applying it.
     Q_INVOKABLE void showVolume(double value);
     Q_INVOKABLE void toggleExtraVolume();
+    // Keyboard steps: the volume by `delta` points (kept within 0..100), and mute / unmute back
+    // to the volume before muting.
+    Q_INVOKABLE void stepVolume(double delta);
+    Q_INVOKABLE void toggleMute();
     // The warning dialog's answer: true activates.
     Q_INVOKABLE void answerWarning(bool activate);
 
@@ -93,6 +97,7 @@ private:
     QString m_userId;
     double m_speed = 1.0;
     double m_volume = 100.0;
+    double m_volumeBeforeMute = 100.0;
     bool m_extraVolume = false;
     bool m_extraBusy = false;
     bool m_volumeBusy = false;

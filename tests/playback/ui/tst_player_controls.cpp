@@ -201,6 +201,31 @@ private slots:
         QCOMPARE(state.volume(), 35.0);
     }
 
+    // The keyboard's volume steps stay within 0..100; mute comes back to the volume before it.
+    void keyboardVolumeStepsAndMute()
+    {
+        ScriptedVideoController controller;
+        controller.volumeValue = 97;
+        PlayerControlState state(std::make_shared<ExtraVolumeWarningStore>(preferences()), 3.0);
+        state.setController(&controller);
+        state.stepVolume(5);
+        QTRY_VERIFY(!state.volumeBusy());
+        QCOMPARE(controller.volumeValue, 100.0);
+        state.stepVolume(-5);
+        QTRY_VERIFY(!state.volumeBusy());
+        QCOMPARE(controller.volumeValue, 95.0);
+        state.toggleMute();
+        QTRY_VERIFY(!state.volumeBusy());
+        QCOMPARE(controller.volumeValue, 0.0);
+        state.stepVolume(-5);
+        QTRY_VERIFY(!state.volumeBusy());
+        QCOMPARE(controller.volumeValue, 0.0);
+        state.toggleMute();
+        QTRY_VERIFY(!state.volumeBusy());
+        QCOMPARE(controller.volumeValue, 95.0);
+        QCOMPARE(state.volume(), 95.0);
+    }
+
     void extraVolumeAsksOnceThenRemembers()
     {
         auto store = std::make_shared<ExtraVolumeWarningStore>(preferences());
