@@ -28,6 +28,16 @@ Item {
     }
 
     Component {
+        id: resumeComponent
+        ResumePrompt { positionText: "1:05" }
+    }
+
+    Component {
+        id: warningComponent
+        ExtraVolumeWarningDialog { multiplierText: "3" }
+    }
+
+    Component {
         id: spyComponent
         SignalSpy {}
     }
@@ -139,6 +149,36 @@ Item {
             keyClick(Qt.Key_F, Qt.ControlModifier);
             verify(!page.fullScreen);
             compare(Router.depth, 1);
+        }
+
+        // The player's dialogs answer Enter with their filled button; the warning's Escape cancels,
+        // the resume prompt ignores Escape as it ignores a click outside.
+        function test_dialogKeys() {
+            const resume = createTemporaryObject(resumeComponent, root);
+            const resumed = createTemporaryObject(spyComponent, root, { target: resume, signalName: "answered" });
+            resume.open();
+            tryVerify(() => resume.opened);
+            keyClick(Qt.Key_Escape);
+            verify(resume.visible);
+            compare(resumed.count, 0);
+            keyClick(Qt.Key_Return);
+            compare(resumed.count, 1);
+            compare(resumed.signalArguments[0][0], true);
+            tryVerify(() => !resume.visible);
+
+            const warning = createTemporaryObject(warningComponent, root);
+            const answers = createTemporaryObject(spyComponent, root, { target: warning, signalName: "answered" });
+            warning.open();
+            tryVerify(() => warning.opened);
+            keyClick(Qt.Key_Escape);
+            compare(answers.count, 1);
+            compare(answers.signalArguments[0][0], false);
+            tryVerify(() => !warning.visible);
+            warning.open();
+            tryVerify(() => warning.opened);
+            keyClick(Qt.Key_Enter);
+            compare(answers.count, 2);
+            compare(answers.signalArguments[1][0], true);
         }
 
         function test_backButtonClosesThePage() {

@@ -12,6 +12,7 @@ Basic.Popup {
     signal answered(bool activate)
 
     modal: true
+    focus: true
     closePolicy: Basic.Popup.NoAutoClose
     parent: T.Overlay.overlay
     anchors.centerIn: parent
@@ -26,6 +27,11 @@ Basic.Popup {
     }
 
     contentItem: Column {
+        // Enter takes the filled answer, Escape the cancel button.
+        focus: true
+        Keys.onReturnPressed: activeButton.clicked()
+        Keys.onEnterPressed: activeButton.clicked()
+        Keys.onEscapePressed: cancelButton.clicked()
         spacing: 16
         Row {
             spacing: 12
@@ -61,11 +67,13 @@ Basic.Popup {
             anchors.right: parent.right
             spacing: 8
             AppTextButton {
+                id: cancelButton
                 objectName: "player-extra-volume-warning-cancel"
                 text: "Huỷ"
                 onClicked: { dialog.close(); dialog.answered(false); }
             }
             AppButton {
+                id: activeButton
                 objectName: "player-extra-volume-warning-active"
                 text: "Active Extra Volume"
                 onClicked: { dialog.close(); dialog.answered(true); }

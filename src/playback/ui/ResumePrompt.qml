@@ -12,6 +12,7 @@ Basic.Popup {
     signal answered(bool accept)
 
     modal: true
+    focus: true
     closePolicy: Basic.Popup.NoAutoClose
     parent: T.Overlay.overlay
     anchors.centerIn: parent
@@ -26,6 +27,10 @@ Basic.Popup {
     }
 
     contentItem: Column {
+        // Enter takes the filled answer ("Tiếp tục"); Escape does nothing, as a click outside.
+        focus: true
+        Keys.onReturnPressed: acceptButton.clicked()
+        Keys.onEnterPressed: acceptButton.clicked()
         spacing: 16
         Text {
             textFormat: Text.PlainText
@@ -56,6 +61,7 @@ Basic.Popup {
                 onClicked: { dialog.close(); dialog.answered(false); }
             }
             AppButton {
+                id: acceptButton
                 objectName: "video-resume-accept"
                 text: "Tiếp tục"
                 onClicked: { dialog.close(); dialog.answered(true); }
