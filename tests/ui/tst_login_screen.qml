@@ -83,6 +83,26 @@ Item {
             }
         }
 
+        // Tab walks the form top to bottom, and every stop shows where the focus is.
+        function test_tabOrder() {
+            const page = makePage({ controller: createTemporaryObject(fakeControllerComponent, root) });
+            child(page, "login_user_name_field").field.forceActiveFocus();
+            // The reset link shows once its page exists; the order wraps back to the first field.
+            const expected = ["login_user_name_field", "login_password_field", "login_password_toggle",
+                              "login_remember_box"]
+                .concat(child(page, "forgot_password_button").visible ? ["forgot_password_button"] : [])
+                .concat(["login_sign_in_button", "login_user_name_field"]);
+            const seen = [];
+            for (let i = 0; i < expected.length; ++i) {
+                let item = root.Window.activeFocusItem;
+                while (item && item.objectName === "")
+                    item = item.parent;
+                seen.push(item ? item.objectName : "");
+                keyClick(Qt.Key_Tab);
+            }
+            compare(seen, expected);
+        }
+
         function test_enterInPasswordFieldSubmitsWithRemember() {
             const page = makePage({ controller: createTemporaryObject(fakeControllerComponent, root) });
             child(page, "login_user_name_field").text = "hocvien1";
