@@ -46,7 +46,8 @@ QCoro::Task<HttpAnswer> ApiClient::getAnswer(QString path, QUrlQuery query)
     QUrl url = urlFor(path);
     if (!query.isEmpty())
         url.setQuery(query);
-    HttpAnswer answer = co_await exchangeHttp(&m_network, requestFor(url), "GET", {}, m_maxAnswerBytes);
+    QByteArray noBody;
+    HttpAnswer answer = co_await exchangeHttp(&m_network, requestFor(url), "GET", std::move(noBody), m_maxAnswerBytes);
     co_return answer;
 }
 
