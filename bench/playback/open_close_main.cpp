@@ -34,11 +34,23 @@ long residentKb()
     return -1;
 }
 
+// Searched in the visual tree: the navigator's pages are not QObject children of the window.
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 QObject *playerPage()
 {
     for (QWindow *window : QGuiApplication::topLevelWindows()) {
         if (auto *quick = qobject_cast<QQuickWindow *>(window)) {
-            if (auto *page = quick->contentItem()->findChild<QObject *>(QStringLiteral("player_screen")))
+            if (QQuickItem *page = findItem(quick->contentItem(), QStringLiteral("player_screen")))
                 return page;
         }
     }
