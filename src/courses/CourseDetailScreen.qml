@@ -81,8 +81,9 @@ FocusScope {
         const found = controller.findLesson(chapterId, lessonId);
         if (!found.lesson)
             return false;
+        // The contents go along, so the player page opened from the lesson need not fetch them again.
         Router.push("/lesson-videos", { session: session, course: course, chapter: found.chapter,
-                                        lesson: found.lesson, focusItemId: focusItemId });
+                                        lesson: found.lesson, focusItemId: focusItemId, content: controller });
         return true;
     }
 

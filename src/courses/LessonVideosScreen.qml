@@ -124,7 +124,7 @@ FocusScope {
                 onClicked: {
                     if (item.isVideo)
                         Router.push("/player", { userId: page.session.idUser || "", courseId: page.course.id || "",
-                                                 videoId: item.id, title: item.name });
+                                                 videoId: item.id, title: item.name, content: page.args.content || null });
                     else
                         page.openDocument(documentIndex);
                 }

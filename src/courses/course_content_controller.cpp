@@ -34,7 +34,22 @@ void CourseContentController::setState(CourseContentState state)
 
 void CourseContentController::loadCourseContent(const QString &courseId, const QString &userId)
 {
+    m_courseId = courseId;
+    m_userId = userId;
     load(courseId, userId);
+}
+
+void CourseContentController::reuseOrLoad(const CourseContentController *loaded, const QString &courseId,
+                                          const QString &userId)
+{
+    if (loaded && loaded->m_courseId == courseId && loaded->m_userId == userId
+        && std::holds_alternative<CourseContentLoaded>(loaded->m_state)) {
+        m_courseId = courseId;
+        m_userId = userId;
+        setState(loaded->m_state);
+        return;
+    }
+    loadCourseContent(courseId, userId);
 }
 
 QCoro::Task<> CourseContentController::load(QString courseId, QString userId)

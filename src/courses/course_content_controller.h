@@ -32,6 +32,9 @@ public:
     ~CourseContentController() override;
 
     Q_INVOKABLE void loadCourseContent(const QString &courseId, const QString &userId);
+    // A page opened from a course page: takes the contents `loaded` holds when they are this
+    // course's for this student, so they are not fetched a second time; loads them otherwise.
+    void reuseOrLoad(const CourseContentController *loaded, const QString &courseId, const QString &userId);
     // Shows a course content answer the caller already holds (previews and page tests).
     Q_INVOKABLE void adoptAnswer(const QString &body);
 
@@ -55,6 +58,8 @@ private:
     QCoro::Task<> load(QString courseId, QString userId);
 
     std::shared_ptr<CourseService> m_service;
+    QString m_courseId;
+    QString m_userId;
     CourseContentState m_state;
     ChapterListModel *m_chapterModel;
 };

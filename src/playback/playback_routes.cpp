@@ -12,7 +12,7 @@
 void registerPlaybackRoutes()
 {
     // The player's state holder is told to load the video at once; the table of contents gets
-    // the course's contents.
+    // the course's contents, from the course page below when it has them.
     RouteTable::add(QStringLiteral("/player"), {QStringLiteral("ZxrStudy.Playback"), QStringLiteral("PlayerScreen")},
                     [](const QVariantMap &args, QObject *scope) {
                         auto &services = ServiceRegistry::instance();
@@ -20,7 +20,7 @@ void registerPlaybackRoutes()
                         auto *logic = new PlayerLogic(services.get<PlayerRepository>(), scope);
                         logic->loadVideo(player.userId, player.courseId, player.videoId, player.title);
                         auto *content = new CourseContentController(services.get<CourseService>(), scope);
-                        content->loadCourseContent(player.courseId, player.userId);
+                        content->reuseOrLoad(player.content, player.courseId, player.userId);
                         return QVariantMap{{QStringLiteral("logic"), QVariant::fromValue<QObject *>(logic)},
                                            {QStringLiteral("content"), QVariant::fromValue<QObject *>(content)}};
                     });
