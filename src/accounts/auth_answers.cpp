@@ -49,6 +49,11 @@ UserSession applyCookieAnswer(const UserSession &session, const QJsonObject &ans
     return copy;
 }
 
+std::optional<QString> readChangePasswordResult(const QJsonObject &answer)
+{
+    return readOptionalText(readAlias(answer, QStringLiteral("ID"), QStringLiteral("Id")));
+}
+
 std::optional<bool> readSessionValidity(const QString &answer)
 {
     const QString trimmed = answer.trimmed();

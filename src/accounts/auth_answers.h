@@ -18,6 +18,10 @@ bool readLockedAnswer(const QJsonObject &answer);
 // The cookie answer applied to a session: `IDCookie` and `newToken` become its web login cookies.
 UserSession applyCookieAnswer(const UserSession &session, const QJsonObject &answer);
 
+// The change-password answer's result code: `ID`, or `Id` when `ID` is missing or null; none when
+// neither holds a value.
+std::optional<QString> readChangePasswordResult(const QJsonObject &answer);
+
 // The validity of a session check answer: true, false, or none when the answer does not say.
 std::optional<bool> readSessionValidity(const QString &answer);
 

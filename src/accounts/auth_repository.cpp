@@ -188,3 +188,30 @@ QCoro::Task<> AuthRepository::signOut(bool forgetCredentials)
     if (forgetCredentials)
         co_await m_credentials->clear();
 }
+
+QCoro::Task<> AuthRepository::changePassword(QString idUser, QString newPassword, QString oldPassword,
+                                             QString userName)
+{
+    const auto api = m_api;
+    const auto credentials = m_credentials;
+    std::optional<QString> code;
+    try {
+        const QString answer = co_await api->changePassword(idUser, oldPassword, newPassword);
+        code = readChangePasswordResult(decodeJsonObject(answer));
+    } catch (const std::exception &e) {
+        qCWarning(lcAccounts).noquote() << QStringLiteral("AuthRepository: changePassword failed: ")
+                + ServiceRegistry::typeName(typeid(e)) + QStringLiteral(": ") + errorText(e);
+    }
+    if (code == QLatin1String("PassFail"))
+        throw AuthError(QStringLiteral("Mật khẩu không đúng."));
+    if (code != QLatin1String("SUCCESS"))
+        throw AuthError(QStringLiteral("Hệ thống đang có sự cố, xin hãy thử lại sau."));
+
+    const std::optional<RememberedCredentials> remembered = co_await credentials->read();
+    if (!remembered)
+        co_return;
+    const QString pageUser = userName.trimmed().toLower();
+    if (!pageUser.isEmpty() && pageUser != remembered->userName.trimmed().toLower())
+        co_return;
+    co_await credentials->save(remembered->userName, newPassword);
+}

@@ -33,6 +33,10 @@ public:
     QCoro::Task<> checkSession();
     // Local only: nothing is sent to the service.
     QCoro::Task<> signOut(bool forgetCredentials);
+    // Changes the password of `idUser` (input already checked); on success the remembered password
+    // follows when it belongs to `userName` (any letter case) or when `userName` is empty.
+    // Fails with AuthError only.
+    QCoro::Task<> changePassword(QString idUser, QString newPassword, QString oldPassword, QString userName);
 
     CredentialsStore &credentials() { return *m_credentials; }
 

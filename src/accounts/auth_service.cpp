@@ -59,3 +59,30 @@ QCoro::Task<> AuthService::signOut(bool forgetCredentials)
     const std::shared_ptr<AuthRepository> repository = m_repository;
     co_await repository->signOut(forgetCredentials);
 }
+
+std::optional<QString> AuthService::changePasswordError(const QString &oldPassword, const QString &newPassword,
+                                                        const QString &confirmation)
+{
+    if (oldPassword.isEmpty())
+        return QStringLiteral("Vui lòng nhập mật khẩu cũ");
+    if (newPassword.isEmpty())
+        return QStringLiteral("Vui lòng nhập mật khẩu mới");
+    if (confirmation.isEmpty())
+        return QStringLiteral("Vui lòng nhập mật khẩu xác nhận");
+    if (newPassword.size() < 6 || newPassword.size() > 50)
+        return QStringLiteral("Độ dài mật khẩu mới phải từ 6 đến 50 ký tự.");
+    if (newPassword == oldPassword)
+        return QStringLiteral("Mật khẩu mới phải khác mật khẩu cũ");
+    if (confirmation != newPassword)
+        return QStringLiteral("Mật khẩu xác nhận không trùng khớp");
+    return std::nullopt;
+}
+
+QCoro::Task<> AuthService::changePassword(QString idUser, QString newPassword, QString oldPassword,
+                                          QString confirmation, QString userName)
+{
+    if (const std::optional<QString> message = changePasswordError(oldPassword, newPassword, confirmation))
+        throw AuthError(*message);
+    const std::shared_ptr<AuthRepository> repository = m_repository;
+    co_await repository->changePassword(idUser, newPassword, oldPassword, userName);
+}

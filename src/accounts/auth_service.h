@@ -27,6 +27,15 @@ public:
     static QString keyringUnansweredMessage();
     QCoro::Task<std::optional<RememberedCredentials>> rememberedCredentials();
     QCoro::Task<> signOut(bool forgetCredentials);
+    // Checks the form (changePasswordError), then changes the password. Fails with AuthError.
+    QCoro::Task<> changePassword(QString idUser, QString newPassword, QString oldPassword, QString confirmation,
+                                 QString userName);
+
+    // The first failing check of the change-password form, in the order the student is told:
+    // old, new and confirmation present; new 6..50 characters; new differs from old; confirmation
+    // equals new. Nothing is trimmed.
+    static std::optional<QString> changePasswordError(const QString &oldPassword, const QString &newPassword,
+                                                      const QString &confirmation);
 
     AuthRepository &repository() { return *m_repository; }
 

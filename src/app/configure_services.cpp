@@ -3,6 +3,7 @@
 #include "accounts/account_services.h"
 #include "accounts/auth_flow.h"
 #include "accounts/auth_service.h"
+#include "accounts/password/password_services.h"
 #include "accounts/session_guard.h"
 #include "appearance/support_contact_controller.h"
 #include "appearance/theme_preference_store.h"
@@ -56,6 +57,8 @@ QCoro::Task<> configureServices()
     registerBackendServices(registry);  // 10 ApiClient, 14 WebClient, 22 WebSessionClient
     registerAccountServices(registry);  // 6 SessionKeyHolder, 7 CredentialsStore, 8 SessionStore,
                                         // 19 AuthApi, 25 AuthRepository, 26 SessionGuard, 28 AuthService
+    registerPasswordServices(registry); // 15 DeviceIdentityStore, 18 PasswordResetApi,
+                                        // 24 PasswordResetRepository, 29 PasswordResetService
     registerCourseServices(registry);   // 17 CourseApi, 21 CourseRepository, 27 CourseService
     registerPlaybackServices(registry); // 12 ExtraVolumeWarningStore, 13 ProgressStore,
                                         // 30 StreamResolver, 31 PlayerRepository

@@ -172,8 +172,9 @@ void installPasswordResetRoutes(httplib::Server &http, FakeState &state)
             if (data.switches.rateLimitCodes && previous != data.resetCodes.constEnd()
                 && previous->issuedAt.secsTo(QDateTime::currentDateTimeUtc()) < 60)
                 return QJsonObject{{"ID", "RATE_LIMITED"}};
-            data.resetCodes.insert(email, FakeResetCode{FakeState::resetCode(), deviceId, QDateTime::currentDateTimeUtc()});
-            data.recordEvent(QStringLiteral("reset-code-sent"), {{"email", email}, {"code", FakeState::resetCode()}});
+            const QString code = FakeState::newResetCode();
+            data.resetCodes.insert(email, FakeResetCode{code, deviceId, QDateTime::currentDateTimeUtc()});
+            data.recordEvent(QStringLiteral("reset-code-sent"), {{"email", email}, {"code", code}});
             return QJsonObject{{"ID", "SUCCESS"}, {"expiresIn", 300}, {"resendAfter", 60}};
         }));
     });

@@ -189,8 +189,9 @@ public:
     }
 
     static QString randomHex(int bytes);
-    // The fixed code that the fake "e-mails" for a password reset.
-    static QString resetCode() { return QStringLiteral("A1B2C3"); }
+    // A new code that the fake "e-mails" for a password reset: six capital letters and digits,
+    // shown in the event log (and on standard error) and by the reset-code control route.
+    static QString newResetCode();
 
 private:
     std::mutex m_mutex;

@@ -117,13 +117,25 @@ void installSwitchRoutes(httplib::Server &http, FakeState &state)
         const QString email = body.value(QStringLiteral("email")).toString().trimmed().toLower();
         if (body.contains(QStringLiteral("rateLimit")))
             data.switches.rateLimitCodes = body.value(QStringLiteral("rateLimit")).toBool();
+        // The reset tokens of that address stop working (as after the service's own time limit).
+        int tokensExpired = 0;
+        if (body.value(QStringLiteral("expireTokens")).toBool()) {
+            for (auto token = data.resetTokens.begin(); token != data.resetTokens.end();) {
+                if (token->email == email) {
+                    token = data.resetTokens.erase(token);
+                    ++tokensExpired;
+                } else {
+                    ++token;
+                }
+            }
+        }
         auto it = data.resetCodes.find(email);
         if (it == data.resetCodes.end())
-            return QJsonObject{{"ok", true}, {"email", email}, {"code", QJsonValue::Null}, {"fixedCode", FakeState::resetCode()}};
+            return QJsonObject{{"ok", true}, {"email", email}, {"code", QJsonValue::Null}, {"tokensExpired", tokensExpired}};
         if (body.value(QStringLiteral("expire")).toBool())
             it->expired = true;
         return QJsonObject{{"ok", true}, {"email", email}, {"code", it->code}, {"expired", it->expired},
-                           {"wrongAttempts", it->wrongAttempts}, {"fixedCode", FakeState::resetCode()}};
+                           {"wrongAttempts", it->wrongAttempts}, {"tokensExpired", tokensExpired}};
     });
 
     // What happened on the service side: sign-ins, bridges, X-Tkx checks, reports, clicks.

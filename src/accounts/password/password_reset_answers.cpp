@@ -1,0 +1,57 @@
+#include "password_reset_answers.h"
+
+#include "accounts/auth_error.h"
+#include "backend/json_decode.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+QString resetResultMessage(const QJsonObject &answer)
+{
+    static const QHash<QString, QString> messages{
+        {QStringLiteral("SUCCESS"), QString()},
+        {QStringLiteral("CODE_INVALID"), QStringLiteral("Mã xác thực không hợp lệ")},
+        {QStringLiteral("CODE_EXPIRED"), QStringLiteral("Mã xác thực đã hết hạn. Vui lòng gửi lại mã")},
+        {QStringLiteral("TOO_MANY_ATTEMPTS"), QStringLiteral("Bạn đã nhập sai quá nhiều lần. Vui lòng gửi lại mã mới")},
+        {QStringLiteral("RATE_LIMITED"), QStringLiteral("Vui lòng chờ trước khi gửi lại mã")},
+        {QStringLiteral("RESET_TOKEN_INVALID"),
+         QStringLiteral("Phiên đặt lại mật khẩu đã hết hạn. Vui lòng thực hiện lại")},
+    };
+    const QJsonValue code = answer.value(QStringLiteral("ID"));
+    if (!code.isString())
+        return kResetGenericMessage;
+    return messages.value(code.toString(), kResetGenericMessage);
+}
+
+void checkResetResult(const QJsonObject &answer)
+{
+    const QString message = resetResultMessage(answer);
+    if (!message.isEmpty())
+        throw AuthError(message);
+}
+
+int readResetSeconds(const QJsonValue &value, int fallback)
+{
+    qint64 seconds = -1;
+    if (value.isDouble()) {
+        const double whole = std::trunc(value.toDouble());
+        if (std::isfinite(whole))
+            seconds = qint64(std::min(whole, double(std::numeric_limits<int>::max())));
+    } else if (!value.isNull() && !value.isUndefined()) {
+        static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+        const QString text = readText(value);
+        bool ok = false;
+        const qint64 parsed = decimal.match(text).hasMatch() ? text.toLongLong(&ok, 10) : -1;
+        if (ok)
+            seconds = std::min<qint64>(parsed, std::numeric_limits<int>::max());
+    }
+    return seconds >= 0 ? int(seconds) : fallback;
+}
+
+QString readResetToken(const QJsonObject &answer)
+{
+    return readText(answer.value(QStringLiteral("resetToken")));
+}
