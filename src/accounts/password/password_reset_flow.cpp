@@ -58,6 +58,18 @@ void PasswordResetFlow::submitNewPassword(const QString &newPassword, const QStr
         onSubmitNewPassword(*step, newPassword, confirmation);
 }
 
+namespace {
+
+// The same code step, busy or settled with a message.
+::CodeStep withOutcome(::CodeStep step, bool busy, std::optional<QString> message)
+{
+    step.busy = busy;
+    step.errorMessage = std::move(message);
+    return step;
+}
+
+} // namespace
+
 // Each handler sets its busy state before the first wait and checks afterwards that the page
 // (and with it this holder) is still there. The service fails only with AuthError.
 
@@ -87,10 +99,7 @@ QCoro::Task<> PasswordResetFlow::onResendCode(::CodeStep current)
 {
     QPointer<PasswordResetFlow> self(this);
     const auto service = this->service();
-    ::CodeStep busy = current;
-    busy.errorMessage.reset();
-    busy.busy = true;
-    setState(busy);
+    setState(withOutcome(current, true, std::nullopt));
     std::optional<CodeIssue> issue;
     QString message;
     try {
@@ -106,10 +115,7 @@ QCoro::Task<> PasswordResetFlow::onResendCode(::CodeStep current)
                           std::nullopt, false});
     } else {
         // Same issue: the countdowns on screen keep running.
-        ::CodeStep failed = current;
-        failed.errorMessage = message;
-        failed.busy = false;
-        setState(failed);
+        setState(withOutcome(current, false, message));
     }
 }
 
@@ -117,10 +123,7 @@ QCoro::Task<> PasswordResetFlow::onVerifyCode(::CodeStep current, QString code)
 {
     QPointer<PasswordResetFlow> self(this);
     const auto service = this->service();
-    ::CodeStep busy = current;
-    busy.errorMessage.reset();
-    busy.busy = true;
-    setState(busy);
+    setState(withOutcome(current, true, std::nullopt));
     std::optional<ResetSession> session;
     QString message;
     try {
@@ -134,10 +137,7 @@ QCoro::Task<> PasswordResetFlow::onVerifyCode(::CodeStep current, QString code)
     if (session) {
         setState(::NewPasswordStep{*session, std::nullopt, false});
     } else {
-        ::CodeStep failed = current;
-        failed.errorMessage = message;
-        failed.busy = false;
-        setState(failed);
+        setState(withOutcome(current, false, message));
     }
 }
 

@@ -23,6 +23,12 @@ public:
     }
 };
 
+// The code the fake service last "e-mailed" to that address.
+inline QString sentResetCode(FakeService &service, const QString &email)
+{
+    return service.control(QStringLiteral("reset-code"), {{"email", email}}).value(QStringLiteral("code")).toString();
+}
+
 // Collects the developer log of a test, so it can prove what never reaches it.
 class LogCapture
 {

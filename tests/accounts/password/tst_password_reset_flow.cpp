@@ -27,10 +27,7 @@ class TestPasswordResetFlow : public QObject
 
     FakeService service;
 
-    QString codeFor(const QString &email)
-    {
-        return service.control(QStringLiteral("reset-code"), {{"email", email}}).value(QStringLiteral("code")).toString();
-    }
+    QString codeFor(const QString &email) { return sentResetCode(service, email); }
 
 private slots:
     void initTestCase() { QVERIFY(service.isRunning()); }

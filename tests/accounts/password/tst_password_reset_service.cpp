@@ -69,10 +69,7 @@ class TestPasswordResetService : public QObject
     std::shared_ptr<SecureStore> keyring() { return std::make_shared<KeychainSecureStore>(testKeychainService()); }
     bool keyringAvailable() const { return qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"); }
 
-    QString codeFor(const QString &email)
-    {
-        return service.control(QStringLiteral("reset-code"), {{"email", email}}).value(QStringLiteral("code")).toString();
-    }
+    QString codeFor(const QString &email) { return sentResetCode(service, email); }
 
 private slots:
     void initTestCase() { QVERIFY(service.isRunning()); }
