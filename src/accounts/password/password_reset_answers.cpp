@@ -4,10 +4,6 @@
 #include "backend/json_decode.h"
 
 #include <QHash>
-#include <QRegularExpression>
-
-#include <cmath>
-#include <limits>
 
 QString resetResultMessage(const QJsonObject &answer)
 {
@@ -35,20 +31,8 @@ void checkResetResult(const QJsonObject &answer)
 
 int readResetSeconds(const QJsonValue &value, int fallback)
 {
-    qint64 seconds = -1;
-    if (value.isDouble()) {
-        const double whole = std::trunc(value.toDouble());
-        if (std::isfinite(whole))
-            seconds = qint64(std::min(whole, double(std::numeric_limits<int>::max())));
-    } else if (!value.isNull() && !value.isUndefined()) {
-        static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
-        const QString text = readText(value);
-        bool ok = false;
-        const qint64 parsed = decimal.match(text).hasMatch() ? text.toLongLong(&ok, 10) : -1;
-        if (ok)
-            seconds = std::min<qint64>(parsed, std::numeric_limits<int>::max());
-    }
-    return seconds >= 0 ? int(seconds) : fallback;
+    const int seconds = readClampedInt(value, -1);
+    return seconds >= 0 ? seconds : fallback;
 }
 
 QString readResetToken(const QJsonObject &answer)

@@ -15,8 +15,9 @@ QString resetResultMessage(const QJsonObject &answer);
 // Throws AuthError with resetResultMessage() unless the answer says "SUCCESS".
 void checkResetResult(const QJsonObject &answer);
 
-// `expiresIn` / `resendAfter`: a number loses its fraction, anything else is read as a decimal
-// integer text; a missing, unreadable or negative value gives `fallback`.
+// `expiresIn` / `resendAfter` by the shared integer reader (a number loses its fraction, a text is
+// read as a decimal integer, a huge value is held at the largest int); a missing, unreadable or
+// negative value gives `fallback`.
 int readResetSeconds(const QJsonValue &value, int fallback);
 
 // `resetToken` as text (the text form of a non-text value); empty when absent or null.

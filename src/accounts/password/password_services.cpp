@@ -12,21 +12,21 @@
 
 void registerPasswordServices(ServiceRegistry &registry)
 {
-    // 15: the same secure-store options as the remembered credentials
+    // 15 DeviceIdentityStore: the same secure-store options as the remembered credentials
     registry.registerLazySingleton<DeviceIdentityStore>([] {
         auto &services = ServiceRegistry::instance();
         return std::make_shared<DeviceIdentityStore>(services.get<PreferenceStore>(), services.get<SecureStore>());
     });
-    // 18: a new instance per request
+    // 18 PasswordResetApi: a new instance per request
     registry.registerFactory<PasswordResetApi>(
         [] { return std::make_shared<PasswordResetApi>(ServiceRegistry::instance().get<ApiClient>()); });
-    // 24
+    // 24 PasswordResetRepository
     registry.registerFactory<PasswordResetRepository>([] {
         auto &services = ServiceRegistry::instance();
         return std::make_shared<PasswordResetRepository>(services.get<PasswordResetApi>(),
                                                          services.get<DeviceIdentityStore>());
     });
-    // 29
+    // 29 PasswordResetService
     registry.registerFactory<PasswordResetService>([] {
         return std::make_shared<PasswordResetService>(ServiceRegistry::instance().get<PasswordResetRepository>());
     });
