@@ -146,8 +146,6 @@ Rectangle {
                     anchors.rightMargin: -12
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Quên mật khẩu?"
-                    // Shown once the reset page's route exists.
-                    visible: Router.hasRoute("/forget-password")
                     enabled: !page.loading
                     onClicked: page.openPasswordReset()
                 }

@@ -1,5 +1,6 @@
 #include "app_modules.h"
 
+#include "accounts/password/password_routes.h"
 #include "core/route_table.h"
 #include "courses/course_routes.h"
 #include "playback/playback_routes.h"
@@ -11,6 +12,7 @@ void registerAppModules()
         return;
     done = true;
     RouteTable::setNotFoundPage({QStringLiteral("ZxrStudy"), QStringLiteral("RouteNotFoundScreen")});
+    registerPasswordRoutes();
     registerCourseRoutes();
     registerPlaybackRoutes();
 }

@@ -147,8 +147,6 @@ FocusScope {
             ThemeModeButton {}
             CourseIconButton {
                 objectName: "dashboard_profile_button"
-                // Shown once the profile page's route exists.
-                visible: Router.hasRoute("/profile")
                 iconName: "person"
                 toolTipText: "Hồ sơ"
                 onClicked: Router.push("/profile", Object.assign({ session: page.session }, page.session))

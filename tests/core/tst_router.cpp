@@ -66,7 +66,7 @@ private slots:
         QTest::newRow("unlisted") << "/nowhere" << "RouteNotFoundScreen" << notFound;
         QTest::newRow("case differs") << "/Lesson-Videos" << "RouteNotFoundScreen" << notFound;
         QTest::newRow("home is never pushed") << "/" << "RouteNotFoundScreen" << notFound;
-        QTest::newRow("reset page not built yet") << "/forget-password" << "RouteNotFoundScreen" << notFound;
+        QTest::newRow("route no module added here") << "/forget-password" << "RouteNotFoundScreen" << notFound;
     }
 
     void namesResolveToTheirPageOrNotFound()

@@ -87,11 +87,10 @@ Item {
         function test_tabOrder() {
             const page = makePage({ controller: createTemporaryObject(fakeControllerComponent, root) });
             child(page, "login_user_name_field").field.forceActiveFocus();
-            // The reset link shows once its page exists; the order wraps back to the first field.
+            // The order wraps back to the first field.
             const expected = ["login_user_name_field", "login_password_field", "login_password_toggle",
-                              "login_remember_box"]
-                .concat(child(page, "forgot_password_button").visible ? ["forgot_password_button"] : [])
-                .concat(["login_sign_in_button", "login_user_name_field"]);
+                              "login_remember_box", "forgot_password_button", "login_sign_in_button",
+                              "login_user_name_field"];
             const seen = [];
             for (let i = 0; i < expected.length; ++i) {
                 let item = root.Window.activeFocusItem;
@@ -160,14 +159,13 @@ Item {
             const page = makePage({ controller: createTemporaryObject(fakeControllerComponent, root) });
             child(page, "login_user_name_field").text = "old";
             child(page, "login_password_field").text = "secret";
-            // The link shows only once the reset page's route exists; the result handling is the same.
-            compare(child(page, "forgot_password_button").visible, Router.hasRoute("/forget-password"));
+            compare(child(page, "forgot_password_button").visible, true);
             pushSpy.clear();
-            page.openPasswordReset();
+            mouseClick(child(page, "forgot_password_button"));
             compare(pushSpy.count, 1);
             const scope = pushSpy.signalArguments[0][0];
             compare(scope.name, "/forget-password");
-            compare(scope.page, "RouteNotFoundScreen"); // until the reset page exists
+            compare(scope.page, "PasswordResetScreen");
 
             Notice.dismiss();
             scope.finish("hocvien1@example.vn");
@@ -183,7 +181,7 @@ Item {
             const page = makePage({ controller: createTemporaryObject(fakeControllerComponent, root) });
             child(page, "login_user_name_field").text = "kept";
             pushSpy.clear();
-            page.openPasswordReset();
+            mouseClick(child(page, "forgot_password_button"));
             const scope = pushSpy.signalArguments[0][0];
             Notice.dismiss();
             scope.finish("");

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import ZxrStudy.Core
+import ZxrStudy.Appearance
+
+// The forgotten-password page: e-mail, code, new password. When the new password is accepted the
+// page closes and answers its opener with the e-mail; the back button closes it with no answer.
+Rectangle {
+    id: page
+    objectName: "password_reset_screen"
+
+    property RouteScope route
+    // PasswordResetFlow (or anything with the same members).
+    property QtObject flow: route && route.holders ? route.holders.flow : null
+    // Kinds of the flow's states.
+    readonly property int emailStep: 0
+    readonly property int codeStep: 1
+    readonly property int newPasswordStep: 2
+    readonly property int resetDone: 3
+
+    signal closed(string email)
+
+    color: AppPalette.background
+
+    function close(email) {
+        closed(email);
+        if (route)
+            route.finish(email);
+    }
+
+    Connections {
+        target: page.flow
+        function onStateChanged() {
+            if (page.flow.kind === page.resetDone)
+                page.close(page.flow.email);
+        }
+    }
+
+    PasswordPageBar {
+        id: bar
+        title: "Quên mật khẩu"
+        onBackRequested: Router.pop()
+    }
+
+    Flickable {
+        id: scroller
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentWidth: width
+        contentHeight: body.implicitHeight + 56
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        Basic.ScrollBar.vertical: Basic.ScrollBar {}
+
+        Loader {
+            id: body
+            objectName: "password_reset_step"
+            width: Math.min(420, scroller.width - 56)
+            x: (scroller.width - width) / 2
+            y: 28
+            active: page.flow !== null
+            sourceComponent: {
+                if (!page.flow)
+                    return null;
+                switch (page.flow.kind) {
+                case page.codeStep: return codeView;
+                case page.newPasswordStep: return newPasswordView;
+                case page.resetDone: return doneView;
+                default: return emailView;
+                }
+            }
+        }
+    }
+
+    Component {
+        id: emailView
+        ResetEmailStepView { flow: page.flow }
+    }
+    Component {
+        id: codeView
+        ResetCodeStepView { flow: page.flow }
+    }
+    Component {
+        id: newPasswordView
+        ResetNewPasswordStepView { flow: page.flow }
+    }
+    Component {
+        id: doneView
+        Item {
+            implicitHeight: 120
+            ProgressCircle { anchors.centerIn: parent }
+        }
+    }
+}
