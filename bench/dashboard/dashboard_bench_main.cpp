@@ -4,6 +4,7 @@
 // dropped at 50 fps) and the render time per frame (beforeRendering to afterRendering).
 // Covers are empty, so cards show the placeholder and nothing touches the network.
 // Usage: zxr-bench-dashboard [SECONDS_EACH_WAY]
+#include "support/dashboard_view.h"
 #include "app/app_modules.h"
 #include "app/configure_services.h"
 #include "core/module_page.h"
@@ -87,24 +88,9 @@ int main(int argc, char **argv)
     const int eachWayMs = int(app.arguments().value(1, QStringLiteral("6")).toDouble() * 1000);
 
     // Pages reach services through the registry; the runner gives a throwaway home.
-    try {
-        QCoro::waitFor(configureServices());
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "configureServices failed: %s\n", error.what());
-    }
-    registerAppModules();
-
     QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1280, 800);
-    view.setSource(ModulePage{QStringLiteral("ZxrStudy.Courses"), QStringLiteral("DashboardScreen")}.url());
-    if (view.status() != QQuickView::Ready || !view.rootObject()) {
-        for (const QQmlError &error : view.errors())
-            std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+    if (!showDashboard(view))
         return 2;
-    }
-    view.show();
     QObject *page = view.rootObject();
     auto *controller = page->property("controller").value<CourseListController *>();
     auto *list = page->findChild<QQuickItem *>(QStringLiteral("course_list"));

@@ -7,6 +7,7 @@
 //    key by key (one key every 150 ms); for each key the time from the key event to the next
 //    frame on screen, and the frame intervals while typing (p50, p95, max).
 // Usage: zxr-bench-find [--ui]
+#include "support/dashboard_view.h"
 #include "app/app_modules.h"
 #include "app/configure_services.h"
 #include "core/module_page.h"
@@ -174,23 +175,9 @@ QString contentAnswer(const QList<Chapter> &chapters)
 
 int runUi(QGuiApplication &app)
 {
-    try {
-        QCoro::waitFor(configureServices());
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "configureServices failed: %s\n", error.what());
-    }
-    registerAppModules();
     QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1280, 800);
-    view.setSource(ModulePage{QStringLiteral("ZxrStudy.Courses"), QStringLiteral("DashboardScreen")}.url());
-    if (view.status() != QQuickView::Ready || !view.rootObject()) {
-        for (const QQmlError &error : view.errors())
-            std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+    if (!showDashboard(view))
         return 2;
-    }
-    view.show();
     QObject *page = view.rootObject();
     auto *controller = page->property("controller").value<CourseListController *>();
     auto *find = page->property("findController").value<CourseFindController *>();
