@@ -183,11 +183,18 @@ void LibmpvVideoController::drainEvents()
         case MPV_EVENT_LOG_MESSAGE:
             handleLogMessage(event->data);
             break;
+        case MPV_EVENT_SEEK:
+            // Our seek has begun: the restart that follows is its own, not a late one of the
+            // open's first start still in the queue.
+            if (m_seeking)
+                m_seekStarted = true;
+            break;
         case MPV_EVENT_PLAYBACK_RESTART:
             // While libmpv seeks, time-pos already reads as the target; only after the restart
             // does it tell where the picture really is.
-            if (m_seeking) {
+            if (m_seeking && m_seekStarted) {
                 m_seeking = false;
+                m_seekStarted = false;
                 double seconds = 0.0;
                 if (libmpv().get_property(handle(), MpvName::kTimePos, MPV_FORMAT_DOUBLE, &seconds) >= 0 && std::isfinite(seconds))
                     m_positionSeconds = std::max(0.0, seconds);
@@ -442,6 +449,7 @@ QCoro::Task<milliseconds> LibmpvVideoController::seekTo(milliseconds target)
 
     const QByteArray seconds = formatSeekSeconds(duration_cast<microseconds>(target)).toLatin1();
     m_seeking = true;
+    m_seekStarted = false;
     command({MpvName::kSeek, seconds.constData(), MpvName::kSeekAbsoluteExact});
     commandSent = true;
 

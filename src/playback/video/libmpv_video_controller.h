@@ -110,6 +110,7 @@ private:
     // Why libmpv gave up loading the file an open is waiting for ("" while it has not).
     QString m_loadFailure;
     bool m_seeking = false;
+    bool m_seekStarted = false; // libmpv reported the start of the pending seek
     double m_durationSeconds = 0.0;
     double m_positionSeconds = 0.0;
     bool m_paused = false;
