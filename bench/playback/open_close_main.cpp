@@ -17,7 +17,10 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <QDir>
+
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -32,6 +35,28 @@ long residentKb()
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return -1;
+}
+
+// Threads alive: every libmpv core left running keeps its own threads, so a count that grows
+// with the cycles points at players that were never destroyed.
+qsizetype threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// Resident memory once the allocator has handed its free pages back: what is still used.
+long trimmedResidentKb()
+{
+    malloc_trim(0);
+    return residentKb();
+}
+
+void copyMemoryMap(const QString &to)
+{
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    QFile copy(to);
+    if (maps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+        copy.write(maps.readAll());
 }
 
 // Searched in the visual tree: the navigator's pages are not QObject children of the window.
@@ -78,12 +103,17 @@ void startCycles()
         int cycles = 20;
         int playMs = 4000;
         int settleMs = 2000;
+        QString mapsDir; // where to copy the process's memory map after each cycle, to see what grows
+        bool trim = false; // also report the memory left after malloc_trim (which changes later cycles)
         int done = 0;
         qint64 played = -1;
     };
     auto run = std::make_shared<Run>();
     run->cycles = argument("--cycles", 20);
     run->playMs = argument("--play-ms", 4000);
+    run->trim = QCoreApplication::arguments().contains(QStringLiteral("--trim"));
+    if (const qsizetype at = QCoreApplication::arguments().indexOf(QStringLiteral("--maps-dir")); at > 0)
+        run->mapsDir = QCoreApplication::arguments().value(at + 1);
 
     auto *poll = new QTimer(qApp);
     poll->start(200);
@@ -112,8 +142,12 @@ void startCycles()
                 Router::instance().pop();
                 QTimer::singleShot(run->settleMs, qApp, [run, cycle] {
                     ++run->done;
-                    std::printf("cycle %d rss_kb=%ld played_ms=%lld\n", run->done, residentKb(), run->played);
+                    const long rss = residentKb();
+                    std::printf("cycle %d rss_kb=%ld played_ms=%lld threads=%lld trimmed_rss_kb=%ld\n", run->done, rss,
+                                run->played, static_cast<long long>(threadCount()), run->trim ? trimmedResidentKb() : -1L);
                     std::fflush(stdout);
+                    if (!run->mapsDir.isEmpty())
+                        copyMemoryMap(QStringLiteral("%1/cycle-%2.smaps").arg(run->mapsDir).arg(run->done));
                     if (run->done < run->cycles)
                         (*cycle)();
                     else

@@ -13,6 +13,7 @@
 #include "core/service_registry.h"
 #include "playback/video/adaptive_video_backend_kind.h"
 #include "playback/video/libmpv_backend.h"
+#include "platform/memory_release.h"
 #include "updates/desktop_updater_service.h"
 #include "updates/mobile_updater_service.h"
 
@@ -69,6 +70,7 @@ void startUpdateChecksAfterFirstFrame(QQuickWindow *window)
 
 void prepareApplicationProcess()
 {
+    keepLargeBlocksOutOfTheHeap(); // before any thread starts
     installDeveloperLog();
     chooseSceneGraph();
 }

@@ -12,6 +12,7 @@
 #include "core/app_error.h"
 #include "core/notice_center.h"
 #include "core/service_registry.h"
+#include "platform/memory_release.h"
 #include "platform/url_launcher.h"
 #include "platform/wake_lock.h"
 
@@ -525,5 +526,6 @@ void PlayerScreenController::close()
             controller->dispose();
             controller->deleteLater();
         }
+        releaseFreeMemory();
     }(controller, m_keeper);
 }
