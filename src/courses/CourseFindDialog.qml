@@ -288,6 +288,8 @@ Basic.Popup {
                     bottomMargin: 12
                     boundsBehavior: Flickable.StopAtBounds
                     keyNavigationEnabled: false
+                    // Rows leaving with one keystroke come back with the next.
+                    reuseItems: true
                     Basic.ScrollBar.vertical: Basic.ScrollBar {}
 
                     delegate: CourseFindResultRow {

@@ -4,6 +4,8 @@
 #include "course_find_fold.h"
 #include "course_list_controller.h"
 
+#include <algorithm>
+
 CourseFindResultListModel::CourseFindResultListModel(CourseFindController &controller)
     : QAbstractListModel(&controller), m_controller(controller)
 {
@@ -11,14 +13,38 @@ CourseFindResultListModel::CourseFindResultListModel(CourseFindController &contr
 
 void CourseFindResultListModel::refresh()
 {
-    QList<int> rows;
-    rows.reserve(kCourseFindResultLimit);
-    searchInto(m_controller.entries(), m_controller.query(), m_scratch, rows);
-    const bool countChanges = rows.size() != m_rows.size();
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-    if (countChanges)
+    const QList<int> &rows =
+        m_search.run(m_controller.entries(), m_controller.foldedQuery(), m_controller.entriesVersion());
+    const qsizetype before = m_rows.size();
+    const qsizetype after = rows.size();
+    const qsizetype common = std::min(before, after);
+    // With new entries the same position may be another entry: every kept row changes.
+    const bool sameEntries = m_rowsEntriesVersion == m_controller.entriesVersion();
+    m_rowsEntriesVersion = m_controller.entriesVersion();
+
+    if (after < before) {
+        beginRemoveRows({}, int(after), int(before - 1));
+        m_rows.resize(after);
+        endRemoveRows();
+    }
+    qsizetype first = 0;
+    qsizetype last = common - 1;
+    if (sameEntries) {
+        while (first < common && rows[first] == m_rows[first])
+            ++first;
+        while (last >= first && rows[last] == m_rows[last])
+            --last;
+    }
+    if (first <= last) {
+        std::copy(rows.begin() + first, rows.begin() + last + 1, m_rows.begin() + first);
+        emit dataChanged(index(int(first)), index(int(last)));
+    }
+    if (after > before) {
+        beginInsertRows({}, int(before), int(after - 1));
+        m_rows.append(rows.mid(before));
+        endInsertRows();
+    }
+    if (after != before)
         emit countChanged();
 }
 
@@ -26,7 +52,9 @@ const CourseFindEntry *CourseFindResultListModel::entryAt(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return nullptr;
-    return &m_controller.entries()[m_rows[row]];
+    const QList<CourseFindEntry> &entries = m_controller.entries();
+    const int position = m_rows[row];
+    return position < entries.size() ? &entries[position] : nullptr;
 }
 
 int CourseFindResultListModel::rowCount(const QModelIndex &parent) const
@@ -68,13 +96,16 @@ void CourseFindController::setQuery(const QString &query)
     if (query == m_query)
         return;
     m_query = query;
-    m_queryIsEmpty = foldForSearchAscii(m_query).isEmpty();
+    m_foldedQuery = foldForSearchAscii(m_query);
+    m_queryIsEmpty = m_foldedQuery.isEmpty();
     notify();
 }
 
 void CourseFindController::setEntries(QList<CourseFindEntry> entries, std::optional<QString> message, bool loading)
 {
     m_entries = std::move(entries);
+    ++m_entriesVersion;
+    m_builtFrom.reset();
     m_message = std::move(message);
     m_loading = loading;
     notify();
@@ -86,28 +117,49 @@ void CourseFindController::notify()
     emit changed();
 }
 
+void CourseFindController::feedBuilt(const QList<CourseItem> &courses, const QHash<QString, QList<Chapter>> &contents,
+                                     std::optional<QString> message, bool loading)
+{
+    // Equal records are mostly the very same shared lists, which compare at once.
+    if (m_builtFrom && m_builtFrom->first == courses && m_builtFrom->second == contents) {
+        if (message == m_message && loading == m_loading)
+            return;
+        m_message = std::move(message);
+        m_loading = loading;
+        notify();
+        return;
+    }
+    // The list being replaced lends its memory to the new one.
+    QList<CourseFindEntry> entries = std::move(m_entries);
+    m_entries = {};
+    rebuildEntries(entries, courses, contents);
+    setEntries(std::move(entries), std::move(message), loading);
+    m_builtFrom.emplace(courses, contents);
+}
+
 void CourseFindController::feed(const CourseListState &state)
 {
     if (const auto *loaded = std::get_if<CourseListLoaded>(&state)) {
-        setEntries(buildEntries(loaded->courses, loaded->contents), loaded->indexMessage,
-                   loaded->indexStatus == CourseFindIndexStatus::loading);
+        feedBuilt(loaded->courses, loaded->contents, loaded->indexMessage,
+                  loaded->indexStatus == CourseFindIndexStatus::loading);
     } else if (const auto *error = std::get_if<CourseListError>(&state)) {
-        setEntries({}, error->message, false);
+        feedBuilt({}, {}, error->message, false);
     } else if (const auto *ended = std::get_if<CourseListSessionEnded>(&state)) {
-        setEntries({}, ended->message, false);
+        feedBuilt({}, {}, ended->message, false);
     } else {
-        setEntries({}, std::nullopt, true);
+        feedBuilt({}, {}, std::nullopt, true);
     }
 }
 
 void CourseFindController::feed(const CourseItem &course, const CourseContentState &state)
 {
+    const QList<CourseItem> courses{course};
     if (const auto *loaded = std::get_if<CourseContentLoaded>(&state)) {
-        setEntries(buildEntries({course}, {{course.id, loaded->chapters}}), std::nullopt, false);
+        feedBuilt(courses, {{course.id, loaded->chapters}}, std::nullopt, false);
     } else if (const auto *error = std::get_if<CourseContentError>(&state)) {
-        setEntries(buildEntries({course}, {}), error->message, false);
+        feedBuilt(courses, {}, error->message, false);
     } else {
-        setEntries(buildEntries({course}, {}), std::nullopt, true);
+        feedBuilt(courses, {}, std::nullopt, true);
     }
 }
 
@@ -127,6 +179,6 @@ QVariantMap CourseFindController::choice(int row) const
     const CourseFindEntry *entry = m_results->entryAt(row);
     if (!entry)
         return {};
-    return {{QStringLiteral("course"), entry->course.toVariantMap()},
+    return {{QStringLiteral("course"), entry->course->toVariantMap()},
             {QStringLiteral("target"), entry->target.toVariantMap()}};
 }

@@ -3,6 +3,7 @@
 #include "course_content_controller.h"
 #include "course_find_entry.h"
 #include "course_find_index.h"
+#include "course_find_search.h"
 #include "course_list_controller.h"
 
 #include <QAbstractListModel>
@@ -15,7 +16,8 @@
 class CourseFindController;
 
 // The ranked results of a CourseFindController's query over its entries, as rows of the find
-// dialog's list. Computed anew on every change of the controller.
+// dialog's list. Computed anew on every change of the controller; rows that stay keep their
+// place, so the list updates the rows that changed instead of rebuilding every row per keystroke.
 class CourseFindResultListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -42,8 +44,9 @@ signals:
 
 private:
     CourseFindController &m_controller;
+    CourseFindSearch m_search;
     QList<int> m_rows;
-    std::vector<CourseFindMatch> m_scratch;
+    quint64 m_rowsEntriesVersion = 0;
 };
 
 // What the find dialog of a page works on: the query the student types, the entries it is
@@ -65,7 +68,10 @@ public:
 
     QString query() const { return m_query; }
     void setQuery(const QString &query);
+    const QByteArray &foldedQuery() const { return m_foldedQuery; }
     const QList<CourseFindEntry> &entries() const { return m_entries; }
+    // Changes whenever the entries list is replaced.
+    quint64 entriesVersion() const { return m_entriesVersion; }
     bool loading() const { return m_loading; }
     const std::optional<QString> &message() const { return m_message; }
     bool hasMessage() const { return m_message.has_value(); }
@@ -79,7 +85,9 @@ public:
                     bool loading = false);
 
     // The feeding tables: entries, message and loading from a dashboard state, or from a course
-    // page's course and its content state.
+    // page's course and its content state. The entries are built again only when the records
+    // they come from changed, and nothing is notified when nothing changed: the pages feed on
+    // every state and when the dialog opens.
     void feed(const CourseListState &state);
     void feed(const CourseItem &course, const CourseContentState &state);
     Q_INVOKABLE void feedFromCourseList(CourseListController *controller);
@@ -94,10 +102,16 @@ signals:
 
 private:
     void notify();
+    void feedBuilt(const QList<CourseItem> &courses, const QHash<QString, QList<Chapter>> &contents,
+                   std::optional<QString> message, bool loading);
 
     QString m_query;
+    QByteArray m_foldedQuery;
     bool m_queryIsEmpty = true;
     QList<CourseFindEntry> m_entries;
+    quint64 m_entriesVersion = 0;
+    // The records m_entries were built from, when they came from a feed.
+    std::optional<std::pair<QList<CourseItem>, QHash<QString, QList<Chapter>>>> m_builtFrom;
     bool m_loading = false;
     std::optional<QString> m_message;
     CourseFindResultListModel *m_results;

@@ -1,5 +1,7 @@
 #include "course_find_fold.h"
 
+#include <QChar>
+
 #include <array>
 
 namespace {
@@ -16,87 +18,86 @@ constexpr std::pair<char, const char16_t *> kGroups[] = {
     {'d', u"đ"},
 };
 
-// Folded letter of each UTF-16 code unit below U+1F00 (all the groups live there), 0 for a
-// separator.
-constexpr size_t kTableSize = 0x1F00;
+// The one character whose full lower case is two: "i" and a combining dot (a separator).
+constexpr char16_t kCapitalIWithDot = 0x0130;
 
-std::array<char, kTableSize> makeTable()
+// Folded letter of every UTF-16 code unit, lower case included, 0 for a separator. Only U+0130
+// lower-cases to more than one character, and no character outside the BMP lower-cases to a
+// letter of the table, so one table lookup per code unit is the whole folding (surrogates are
+// separators).
+using FoldTable = std::array<char, 0x10000>;
+
+FoldTable makeTable()
 {
-    std::array<char, kTableSize> table{};
+    FoldTable lowerFolded{};
     for (char c = 'a'; c <= 'z'; ++c)
-        table[size_t(c)] = c;
+        lowerFolded[size_t(c)] = c;
     for (char c = '0'; c <= '9'; ++c)
-        table[size_t(c)] = c;
+        lowerFolded[size_t(c)] = c;
     for (const auto &[letter, members] : kGroups) {
         for (const char16_t *p = members; *p; ++p)
-            table[*p] = letter;
+            lowerFolded[*p] = letter;
     }
+    FoldTable table{};
+    for (char32_t u = 0; u < table.size(); ++u) {
+        if (QChar::isSurrogate(u))
+            continue;
+        const char32_t lower = QChar::toLower(u);
+        table[u] = lower < table.size() ? lowerFolded[lower] : 0;
+    }
+    table[kCapitalIWithDot] = 'i';
     return table;
 }
 
-const std::array<char, kTableSize> &table()
+const FoldTable &table()
 {
-    static const std::array<char, kTableSize> t = makeTable();
+    static const FoldTable t = makeTable();
     return t;
-}
-
-bool needsFullLowerCase(QStringView text)
-{
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if ((u >= 'A' && u <= 'Z') || u >= 0x80)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
 
-QByteArray foldForSearchAscii(QStringView text)
+void appendFolded(QByteArray &out, QStringView text)
 {
-    // Full case mapping (one letter may become two, e.g. İ) only when the text needs it.
-    QString lowered;
-    if (needsFullLowerCase(text)) {
-        lowered = text.toString().toLower();
-        text = lowered;
-    }
-    const auto &map = table();
-    QByteArray out;
-    out.reserve(text.size());
-    bool pendingSpace = false;
+    // Every code unit writes at most two bytes: a space and a letter.
+    const qsizetype start = out.size();
+    out.resize(start + 2 * text.size());
+    char *const begin = out.data();
+    char *p = begin + start;
+    const FoldTable &map = table();
+    bool pendingSpace = start > 0;
     for (QChar ch : text) {
         const char16_t u = ch.unicode();
-        const char folded = u < kTableSize ? map[u] : 0;
+        const char folded = map[u];
         if (!folded) {
-            pendingSpace = true;
+            pendingSpace = pendingSpace || p != begin;
             continue;
         }
-        if (pendingSpace && !out.isEmpty())
-            out.append(' ');
-        pendingSpace = false;
-        out.append(folded);
+        if (pendingSpace)
+            *p++ = ' ';
+        *p++ = folded;
+        pendingSpace = u == kCapitalIWithDot; // its combining dot
     }
+    out.truncate(p - begin);
+}
+
+void appendFolded(QByteArray &out, QByteArrayView folded)
+{
+    if (folded.isEmpty())
+        return;
+    if (!out.isEmpty())
+        out.append(' ');
+    out.append(folded);
+}
+
+QByteArray foldForSearchAscii(QStringView text)
+{
+    QByteArray out;
+    appendFolded(out, text);
     return out;
 }
 
 QString foldForSearch(const QString &text)
 {
     return QString::fromLatin1(foldForSearchAscii(text));
-}
-
-QByteArray joinFolded(std::initializer_list<QByteArrayView> parts)
-{
-    qsizetype size = 0;
-    for (QByteArrayView part : parts)
-        size += part.size() + 1;
-    QByteArray out;
-    out.reserve(size);
-    for (QByteArrayView part : parts) {
-        if (part.isEmpty())
-            continue;
-        if (!out.isEmpty())
-            out.append(' ');
-        out.append(part);
-    }
-    return out;
 }

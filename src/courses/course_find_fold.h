@@ -11,6 +11,8 @@
 QByteArray foldForSearchAscii(QStringView text);
 QString foldForSearch(const QString &text);
 
-// Joins folded parts as folding the parts joined by spaces would ("a" + " " + "b"), skipping empty
-// ones. Lower-casing and folding work letter by letter, so this equals folding the whole.
-QByteArray joinFolded(std::initializer_list<QByteArrayView> parts);
+// Appends the folding of `text` to `out`, which holds folded text already, as folding the two
+// joined by a space would: a space between them when both have letters. Lower-casing and
+// folding work letter by letter, so folding parts one by one equals folding the whole.
+void appendFolded(QByteArray &out, QStringView text);
+void appendFolded(QByteArray &out, QByteArrayView folded);

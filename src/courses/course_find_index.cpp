@@ -1,136 +1,120 @@
 #include "course_find_index.h"
 
 #include "course_find_fold.h"
-
-#include <algorithm>
-#include <string_view>
+#include "course_find_search.h"
 
 namespace {
 
 const QString kDot = QStringLiteral(" · ");
 
-CourseFindEntry entry(CourseFindKind kind, QString title, QString subtitle, const CourseItem &course,
-                      CourseFindTarget target, QByteArray foldedTitle, QByteArray searchText)
+qsizetype entryCount(const QList<CourseItem> &courses, const QHash<QString, QList<Chapter>> &contents)
 {
-    return CourseFindEntry{kind, std::move(title), std::move(subtitle), course, std::move(target),
-                           std::move(foldedTitle), std::move(searchText)};
-}
-
-} // namespace
-
-QList<CourseFindEntry> buildEntries(const QList<CourseItem> &courses, const QHash<QString, QList<Chapter>> &contents)
-{
-    // Subtitles repeat the names of the enclosing course, chapter and lesson: each name is folded
-    // once and the search texts are joined from folded parts.
-    QList<CourseFindEntry> out;
+    qsizetype count = courses.size();
     for (const CourseItem &course : courses) {
-        const QByteArray courseName = foldForSearchAscii(course.name);
-        const QString courseSubtitle = course.trainerName.isEmpty()
-            ? QStringLiteral("Khóa học")
-            : QStringLiteral("Khóa học · GV: ") + course.trainerName;
-        out.append(entry(CourseFindKind::course, course.name, courseSubtitle, course,
-                         CourseFindTarget{course.id, CourseFindKind::course, {}, {}, {}}, courseName,
-                         joinFolded({courseName, foldForSearchAscii(courseSubtitle),
-                                     foldForSearchAscii(course.description)})));
         const auto found = contents.constFind(course.id);
         if (found == contents.cend())
             continue;
         for (const Chapter &chapter : *found) {
+            count += 1 + chapter.lessons.size();
+            for (const Lesson &lesson : chapter.lessons)
+                count += lesson.parts.size() + lesson.resources.size();
+        }
+    }
+    return count;
+}
+
+// Appends one entry. Its search text, the folded title followed by the folded rest, goes to the
+// end of `texts`, which the entries take once it is complete; the parts are joined here, since
+// appendFolded would also put a space after the previous entry's text.
+void add(QList<CourseFindEntry> &out, QByteArray &texts, CourseFindKind kind, const QString &title,
+         const QString &subtitle, const std::shared_ptr<const CourseItem> &course, CourseFindTarget target,
+         QByteArrayView foldedTitle, std::initializer_list<QByteArrayView> rest)
+{
+    const qsizetype offset = texts.size();
+    texts.append(foldedTitle);
+    for (QByteArrayView part : rest) {
+        if (part.isEmpty())
+            continue;
+        if (texts.size() > offset)
+            texts.append(' ');
+        texts.append(part);
+    }
+    out.append(CourseFindEntry{kind, title, subtitle, course, std::move(target), {}, int(offset),
+                               int(texts.size() - offset), int(foldedTitle.size())});
+}
+
+} // namespace
+
+void rebuildEntries(QList<CourseFindEntry> &out, const QList<CourseItem> &courses,
+                    const QHash<QString, QList<Chapter>> &contents)
+{
+    // Subtitles repeat the names of the enclosing course, chapter and lesson: each name is folded
+    // once and the search texts are joined from folded parts. One course record serves all the
+    // entries of its course.
+    QByteArray texts = out.isEmpty() ? QByteArray() : out.constFirst().texts;
+    out.clear();
+    texts.resize(0);
+    out.reserve(entryCount(courses, contents));
+    QByteArray itemName;
+    for (const CourseItem &item : courses) {
+        const auto course = std::make_shared<const CourseItem>(item);
+        const QByteArray courseName = foldForSearchAscii(item.name);
+        const QString courseSubtitle = item.trainerName.isEmpty() ? QStringLiteral("Khóa học")
+                                                                  : QStringLiteral("Khóa học · GV: ") + item.trainerName;
+        add(out, texts, CourseFindKind::course, item.name, courseSubtitle, course,
+            CourseFindTarget{item.id, CourseFindKind::course, {}, {}, {}}, courseName,
+            {foldForSearchAscii(courseSubtitle), foldForSearchAscii(item.description)});
+        const auto found = contents.constFind(item.id);
+        if (found == contents.cend())
+            continue;
+        for (const Chapter &chapter : *found) {
             const QByteArray chapterName = foldForSearchAscii(chapter.name);
-            out.append(entry(CourseFindKind::chapter, chapter.name, course.name, course,
-                             CourseFindTarget{course.id, CourseFindKind::chapter, chapter.id, {}, {}}, chapterName,
-                             joinFolded({chapterName, courseName, foldForSearchAscii(chapter.description)})));
-            const QString lessonSubtitle = course.name + kDot + chapter.name;
+            add(out, texts, CourseFindKind::chapter, chapter.name, item.name, course,
+                CourseFindTarget{item.id, CourseFindKind::chapter, chapter.id, {}, {}}, chapterName,
+                {courseName, foldForSearchAscii(chapter.description)});
+            const QString lessonSubtitle = item.name + kDot + chapter.name;
             for (const Lesson &lesson : chapter.lessons) {
                 const QByteArray lessonTitle = foldForSearchAscii(lesson.title);
-                out.append(entry(CourseFindKind::lesson, lesson.title, lessonSubtitle, course,
-                                 CourseFindTarget{course.id, CourseFindKind::lesson, chapter.id, lesson.id, {}},
-                                 lessonTitle, joinFolded({lessonTitle, courseName, chapterName})));
+                add(out, texts, CourseFindKind::lesson, lesson.title, lessonSubtitle, course,
+                    CourseFindTarget{item.id, CourseFindKind::lesson, chapter.id, lesson.id, {}}, lessonTitle,
+                    {courseName, chapterName});
                 const QString itemSubtitle = lessonSubtitle + kDot + lesson.title;
-                const QByteArray itemPlace = joinFolded({courseName, chapterName, lessonTitle});
+                QByteArray itemPlace = courseName;
+                appendFolded(itemPlace, chapterName);
+                appendFolded(itemPlace, lessonTitle);
                 for (const VideoPart &part : lesson.parts) {
-                    const QByteArray name = foldForSearchAscii(part.name);
-                    out.append(entry(CourseFindKind::video, part.name, itemSubtitle, course,
-                                     CourseFindTarget{course.id, CourseFindKind::video, chapter.id, lesson.id, part.id},
-                                     name, joinFolded({name, itemPlace})));
+                    itemName.resize(0);
+                    appendFolded(itemName, part.name);
+                    add(out, texts, CourseFindKind::video, part.name, itemSubtitle, course,
+                        CourseFindTarget{item.id, CourseFindKind::video, chapter.id, lesson.id, part.id}, itemName,
+                        {itemPlace});
                 }
                 for (const LessonResource &resource : lesson.resources) {
-                    const QByteArray name = foldForSearchAscii(resource.name);
-                    out.append(entry(CourseFindKind::resource, resource.name, itemSubtitle, course,
-                                     CourseFindTarget{course.id, CourseFindKind::resource, chapter.id, lesson.id,
-                                                      resource.id},
-                                     name, joinFolded({name, itemPlace})));
+                    itemName.resize(0);
+                    appendFolded(itemName, resource.name);
+                    add(out, texts, CourseFindKind::resource, resource.name, itemSubtitle, course,
+                        CourseFindTarget{item.id, CourseFindKind::resource, chapter.id, lesson.id, resource.id},
+                        itemName, {itemPlace});
                 }
             }
         }
     }
-    return out;
+    for (CourseFindEntry &entry : out)
+        entry.texts = texts;
 }
 
-void searchInto(const QList<CourseFindEntry> &entries, const QString &query, std::vector<CourseFindMatch> &scratch,
-                QList<int> &result)
+QList<CourseFindEntry> buildEntries(const QList<CourseItem> &courses, const QHash<QString, QList<Chapter>> &contents)
 {
-    result.clear();
-    scratch.clear();
-    const QByteArray q = foldForSearchAscii(query);
-    if (q.isEmpty())
-        return;
-    const std::string_view whole(q.constData(), size_t(q.size()));
-
-    // The words of the query, longest first: the rarest word rules most entries out soonest.
-    std::string_view words[32];
-    size_t wordCount = 0;
-    std::vector<std::string_view> more;
-    for (size_t start = 0; start <= whole.size();) {
-        const size_t end = std::min(whole.find(' ', start), whole.size());
-        const std::string_view word = whole.substr(start, end - start);
-        if (wordCount < std::size(words))
-            words[wordCount++] = word;
-        else
-            more.push_back(word);
-        start = end + 1;
-    }
-    std::sort(words, words + wordCount, [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
-
-    for (int i = 0; i < entries.size(); ++i) {
-        const CourseFindEntry &e = entries[i];
-        const std::string_view text(e.searchText.constData(), size_t(e.searchText.size()));
-        bool all = true;
-        for (size_t w = 0; all && w < wordCount; ++w)
-            all = text.find(words[w]) != std::string_view::npos;
-        for (size_t w = 0; all && w < more.size(); ++w)
-            all = text.find(more[w]) != std::string_view::npos;
-        if (!all)
-            continue;
-        const std::string_view title(e.foldedTitle.constData(), size_t(e.foldedTitle.size()));
-        const int score = title == whole ? 0 : title.starts_with(whole) ? 1 : title.find(whole) != title.npos ? 2 : 3;
-        scratch.push_back({i, score});
-    }
-
-    auto better = [&entries](const CourseFindMatch &a, const CourseFindMatch &b) {
-        if (a.score != b.score)
-            return a.score < b.score;
-        const CourseFindEntry &x = entries[a.entry];
-        const CourseFindEntry &y = entries[b.entry];
-        if (x.kind != y.kind)
-            return x.kind < y.kind;
-        return x.foldedTitle < y.foldedTitle; // ASCII bytes: code-unit order
-    };
-    const auto keep = std::min<size_t>(scratch.size(), kCourseFindResultLimit);
-    std::partial_sort(scratch.begin(), scratch.begin() + keep, scratch.end(), better);
-    result.reserve(qsizetype(keep));
-    for (size_t i = 0; i < keep; ++i)
-        result.append(scratch[i].entry);
+    QList<CourseFindEntry> out;
+    rebuildEntries(out, courses, contents);
+    return out;
 }
 
 QList<CourseFindEntry> search(const QList<CourseFindEntry> &entries, const QString &query)
 {
-    std::vector<CourseFindMatch> scratch;
-    QList<int> positions;
-    searchInto(entries, query, scratch, positions);
+    CourseFindSearch finder;
     QList<CourseFindEntry> out;
-    out.reserve(positions.size());
-    for (int position : positions)
+    for (int position : finder.run(entries, foldForSearchAscii(query), 0))
         out.append(entries[position]);
     return out;
 }

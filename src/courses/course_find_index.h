@@ -6,24 +6,16 @@
 #include <QHash>
 #include <QList>
 
-#include <vector>
-
 // The entries of the owned courses, depth first: each course, then for a course whose chapters
 // `contents` holds, each chapter, its lessons, and each lesson's videos then documents.
 QList<CourseFindEntry> buildEntries(const QList<CourseItem> &courses, const QHash<QString, QList<Chapter>> &contents);
 
-// At most this many results, best first.
-inline constexpr int kCourseFindResultLimit = 100;
+// buildEntries into `entries`, which it replaces. When neither `entries` nor their shared texts
+// are held elsewhere, their memory is filled again: a fresh list of tens of thousands of entries
+// costs more in new memory pages than in building.
+void rebuildEntries(QList<CourseFindEntry> &entries, const QList<CourseItem> &courses,
+                    const QHash<QString, QList<Chapter>> &contents);
 
-// Positions in `entries` of the best matches of `query`, best first: every word of the folded
-// query must be in the entry's search text; ranked by how the folded title meets the whole query
-// (equal, starts with it, holds it, neither), then by kind, then by folded title. `scratch` is the
-// caller's buffer, reused between keystrokes.
-struct CourseFindMatch {
-    int entry;
-    int score;
-};
-void searchInto(const QList<CourseFindEntry> &entries, const QString &query, std::vector<CourseFindMatch> &scratch,
-                QList<int> &result);
-
+// The best matches of `query` in `entries`, best first, at most kCourseFindResultLimit (see
+// CourseFindSearch for the rules).
 QList<CourseFindEntry> search(const QList<CourseFindEntry> &entries, const QString &query);

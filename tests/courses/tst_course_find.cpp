@@ -1,8 +1,11 @@
 #include "courses/course_find_controller.h"
 #include "courses/course_find_fold.h"
 #include "courses/course_find_index.h"
+#include "courses/course_find_search.h"
 #include "courses/course_repository.h"
 
+#include <QAbstractItemModelTester>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -30,7 +33,7 @@ QStringList shown(QList<CourseFindEntry> results)
     for (qsizetype i = 0; i < results.size();) {
         qsizetype j = i + 1;
         while (j < results.size() && results[j].kind == results[i].kind
-               && results[j].foldedTitle == results[i].foldedTitle)
+               && results[j].foldedTitle() == results[i].foldedTitle())
             ++j;
         std::sort(results.begin() + i, results.begin() + j,
                   [](const CourseFindEntry &a, const CourseFindEntry &b) { return a.title < b.title; });
@@ -40,6 +43,69 @@ QStringList shown(QList<CourseFindEntry> results)
     for (const CourseFindEntry &e : results)
         out << courseFindKindName(e.kind) + u':' + e.title;
     return out;
+}
+
+const std::pair<QChar, QString> kLetterGroups[] = {
+    {u'a', QStringLiteral("àáạảãâầấậẩẫăằắặẳẵ")}, {u'e', QStringLiteral("èéẹẻẽêềếệểễ")},
+    {u'i', QStringLiteral("ìíịỉĩ")},           {u'o', QStringLiteral("òóọỏõôồốộổỗơờớợởỡ")},
+    {u'u', QStringLiteral("ùúụủũưừứựửữ")},      {u'y', QStringLiteral("ỳýỵỷỹ")},
+    {u'd', QStringLiteral("đ")},
+};
+
+// The folding step by step as defined: full lower case, the letter groups in order, every run of
+// anything but a-z and 0-9 to one space, trimmed.
+QString plainFold(const QString &text)
+{
+    QString s = text.toLower();
+    for (const auto &[letter, members] : kLetterGroups) {
+        for (QChar member : members)
+            s.replace(member, letter);
+    }
+    static const QRegularExpression others(QStringLiteral("[^a-z0-9]+"));
+    return s.replace(others, QStringLiteral(" ")).trimmed();
+}
+
+// A catalogue with many near ties: courses, chapters, lessons, videos and documents whose names
+// share words, numbers and Vietnamese letters.
+QHash<QString, QList<Chapter>> catalogueContents(const QList<CourseItem> &courses, int chaptersPerCourse)
+{
+    const QStringList words{"Đại số", "Hình học", "Bài tập", "Giới thiệu", "Ôn tập", "Đề thi"};
+    QHash<QString, QList<Chapter>> out;
+    int n = 0;
+    for (const CourseItem &c : courses) {
+        QString json = QStringLiteral("[");
+        for (int h = 0; h < chaptersPerCourse; ++h) {
+            json += QStringLiteral(R"(%1{"IDChapter": "%2_c%3", "Name": "Chương %3: %4", "lstLesson": [)")
+                        .arg(h ? "," : "", c.id).arg(h).arg(words[h % words.size()]);
+            for (int l = 0; l < 4; ++l, ++n) {
+                json += QStringLiteral(R"(%1{"IDLesson": "%2_c%3_l%4", "Title": "Bài %5 %6",
+                                         "lstPart": [{"Part": "v%7a", "PartName": "Video %5 %8"},
+                                                     {"Part": "v%7b", "PartName": "Bài %5"}],
+                                         "Resources": [{"ID": "d%7", "Name": "%6 bài %4"}]})")
+                            .arg(l ? "," : "", c.id).arg(h).arg(l).arg(h * 4 + l + 1)
+                            .arg(words[(h + l) % words.size()]).arg(n).arg(words[n % words.size()]);
+            }
+            json += QStringLiteral("]}");
+        }
+        out.insert(c.id, CourseRepository::decodeCourseContent(json + u']'));
+    }
+    return out;
+}
+
+QList<CourseItem> catalogueCourses(int count)
+{
+    QList<CourseItem> out;
+    for (int i = 0; i < count; ++i)
+        out << course(QStringLiteral("K%1").arg(i), QStringLiteral("Toán %1 bài tập").arg(10 + i), "Trần An");
+    return out;
+}
+
+QStringList resultKeys(const QList<CourseFindEntry> &entries)
+{
+    QStringList keys;
+    for (const CourseFindEntry &e : entries)
+        keys << e.resultKey();
+    return keys;
 }
 
 } // namespace
@@ -97,6 +163,24 @@ private slots:
         QCOMPARE(foldForSearch(members.toUpper()), expected);
     }
 
+    // One table lookup per character gives exactly the folding step by step, for every character.
+    void foldEqualsThePlainDefinitionForEveryCharacter()
+    {
+        // Lone surrogates are separators (see oddQueries); the regular expression above refuses them.
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            if (QChar::isSurrogate(u))
+                continue;
+            const QString text = u'x' + QString(QChar(u)) + u'y';
+            if (foldForSearch(text) != plainFold(text))
+                QFAIL(qPrintable(QStringLiteral("U+%1: %2 instead of %3")
+                                     .arg(uint(u), 4, 16, QChar(u'0'))
+                                     .arg(foldForSearch(text), plainFold(text))));
+        }
+        for (const QString &text : {QStringLiteral("\U00010400\U0001D400 \u212A \u0130\u0130"), // Deseret, math A, Kelvin
+                                    QStringLiteral("ĐẠI SỐ \u0130stanbul ΣΑΣ")})
+            QCOMPARE(foldForSearch(text), plainFold(text));
+    }
+
     void buildEntriesWalksDepthFirst()
     {
         const QList<CourseItem> courses{course("KH01", "Toán 12", "Trần An", "Ôn thi đại học"), course("KH02", "Văn")};
@@ -118,11 +202,11 @@ private slots:
                        }));
         // The search text is the folded title, subtitle and extra, as one folding of them joined.
         for (const CourseFindEntry &e : entries) {
-            const QString extra = e.kind == CourseFindKind::course ? e.course.description
+            const QString extra = e.kind == CourseFindKind::course ? e.course->description
                 : e.kind == CourseFindKind::chapter                ? QStringLiteral("Phương trình")
                                                                    : QString();
-            QCOMPARE(e.searchText, foldForSearchAscii(e.title + u' ' + e.subtitle + u' ' + extra));
-            QCOMPARE(e.foldedTitle, foldForSearchAscii(e.title));
+            QCOMPARE(e.searchText().toByteArray(), foldForSearchAscii(e.title + u' ' + e.subtitle + u' ' + extra));
+            QCOMPARE(e.foldedTitle().toByteArray(), foldForSearchAscii(e.title));
         }
         const CourseFindTarget &video = entries[3].target;
         QCOMPARE(video.courseId, QStringLiteral("KH01"));
@@ -193,7 +277,7 @@ private slots:
         QCOMPARE(results[2].title, QStringLiteral("Bài 149 phần 1"));
         QCOMPARE(results[3].title, QStringLiteral("Bài 149 phần 10"));
         for (int i = 2; i < results.size(); ++i)
-            QVERIFY(results[i - 1].foldedTitle <= results[i].foldedTitle);
+            QVERIFY(results[i - 1].foldedTitle() <= results[i].foldedTitle());
     }
 
     void feedFromDashboard_data()
@@ -288,6 +372,137 @@ private slots:
         QVERIFY(controller.choice(1).isEmpty());
         controller.setQuery(QStringLiteral("van"));
         QCOMPARE(changed.count(), 3);
+    }
+
+    // Steps of a query typed, deleted, pasted, with the entries replaced between keystrokes
+    // ("@more": a larger catalogue, "@less": a smaller one, "@same": the same records built again).
+    void keystrokesGiveTheSameResultsAsAFreshSearch_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("typing word by word") << QStringList{"b", "ba", "bai", "bai ", "bai 1", "bai 12", "bai 12 d"};
+        QTest::newRow("deleting characters") << QStringList{"bai 12 d", "bai 12", "bai 1", "bai", "b", ""};
+        QTest::newRow("a word added in front") << QStringList{"so", "dai so", "chuong dai so"};
+        QTest::newRow("a word grown at its start") << QStringList{"ai", "dai", "dai so"};
+        QTest::newRow("a word replaced") << QStringList{"bai 1", "bai 2", "bai 21", "video 21"};
+        QTest::newRow("pasted over") << QStringList{"v", "Bài 1: Giới thiệu", "BÀI 1 GIỚI THIỆU bài 1", "de thi"};
+        QTest::newRow("repeated and nested words") << QStringList{"a", "a a", "ai a", "bai ai a bai", "ba bai b"};
+        QTest::newRow("punctuation and case") << QStringList{"Đ", "ĐỀ", "đề:", "  đề thi!!", "?"};
+        QTest::newRow("entries replaced between keystrokes")
+            << QStringList{"ba", "@more", "bai", "@less", "bai 1", "@same", "bai 17", "@more", "bai 17"};
+        QString words;
+        for (int i = 0; i < 80; ++i)
+            words += QStringLiteral("bai%1 ").arg(i);
+        QTest::newRow("many words") << QStringList{"bai", words, words + "video", "bai 1"};
+    }
+    void keystrokesGiveTheSameResultsAsAFreshSearch()
+    {
+        QFETCH(QStringList, steps);
+        const QList<CourseItem> courses = catalogueCourses(3);
+        QList<CourseFindEntry> entries = buildEntries(courses, catalogueContents(courses, 5));
+        CourseFindSearch typing;
+        quint64 version = 1;
+        for (const QString &step : steps) {
+            if (step.startsWith(u'@')) {
+                ++version;
+                entries = step == "@more" ? buildEntries(catalogueCourses(4), catalogueContents(catalogueCourses(4), 6))
+                    : step == "@less"     ? buildEntries(courses.mid(0, 1), catalogueContents(courses.mid(0, 1), 2))
+                                          : buildEntries(courses, catalogueContents(courses, 5));
+                continue;
+            }
+            const QByteArray folded = foldForSearchAscii(step);
+            const QList<int> result = typing.run(entries, folded, version);
+            CourseFindSearch fresh;
+            QCOMPARE(result, fresh.run(entries, folded, version));
+            // Every match holds every word of the query, and no entry that does is missing.
+            const QList<QByteArray> words = folded.split(' ');
+            std::vector<int> expected;
+            for (int i = 0; i < entries.size() && !folded.isEmpty(); ++i) {
+                if (std::all_of(words.begin(), words.end(),
+                                [&](const QByteArray &w) { return entries[i].searchText().contains(w); }))
+                    expected.push_back(i);
+            }
+            QCOMPARE(typing.matches(), expected);
+        }
+    }
+
+    // The dialog's rows follow every keystroke and every new entries list through row changes,
+    // insertions and removals (checked by the model tester), never through a reset.
+    void resultRowsFollowEveryChange_data() { keystrokesGiveTheSameResultsAsAFreshSearch_data(); }
+    void resultRowsFollowEveryChange()
+    {
+        QFETCH(QStringList, steps);
+        const QList<CourseItem> courses = catalogueCourses(3);
+        CourseFindController controller;
+        CourseFindResultListModel *results = controller.results();
+        QAbstractItemModelTester tester(results, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(results, &QAbstractItemModel::modelReset);
+        controller.setEntries(buildEntries(courses, catalogueContents(courses, 5)));
+        for (const QString &step : steps) {
+            if (step == "@more")
+                controller.setEntries(buildEntries(catalogueCourses(4), catalogueContents(catalogueCourses(4), 6)));
+            else if (step == "@less")
+                controller.setEntries(buildEntries(courses.mid(0, 1), catalogueContents(courses.mid(0, 1), 2)));
+            else if (step == "@same")
+                controller.setEntries(buildEntries(courses, catalogueContents(courses, 5)));
+            else
+                controller.setQuery(step);
+            QStringList shownKeys;
+            for (int row = 0; row < results->rowCount(); ++row)
+                shownKeys << results->data(results->index(row), CourseFindResultListModel::KeyRole).toString();
+            QCOMPARE(shownKeys, resultKeys(search(controller.entries(), controller.query())));
+            QCOMPARE(results->count(), shownKeys.size());
+        }
+        QCOMPARE(resets.count(), 0);
+    }
+
+    // The pages feed on every state and when the dialog opens: the entries are built again only
+    // when the records changed, and a feed that changes nothing notifies nothing.
+    void feedingBuildsOnlyWhenTheRecordsChange()
+    {
+        const QList<CourseItem> courses = catalogueCourses(2);
+        const auto contents = catalogueContents(courses, 2);
+        CourseFindController controller;
+        QSignalSpy changed(&controller, &CourseFindController::changed);
+        const CourseListLoaded idle{courses, {}, CourseFindIndexStatus::idle, std::nullopt};
+        controller.feed(idle);
+        const quint64 built = controller.entriesVersion();
+        QCOMPARE(controller.entryCount(), 2);
+        controller.feed(idle);
+        QCOMPARE(changed.count(), 1);
+
+        // Loading starts: same records, the flag changes.
+        controller.feed(CourseListLoaded{courses, {}, CourseFindIndexStatus::loading, std::nullopt});
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(controller.loading());
+        QCOMPARE(controller.entriesVersion(), built);
+
+        // The contents arrive; then the same records again, decoded anew rather than shared.
+        controller.feed(CourseListLoaded{courses, contents, CourseFindIndexStatus::ready, std::nullopt});
+        QCOMPARE(changed.count(), 3);
+        QVERIFY(!controller.loading());
+        QCOMPARE(controller.entries().size(), buildEntries(courses, contents).size());
+        const quint64 withContents = controller.entriesVersion();
+        QVERIFY(withContents != built);
+        controller.feed(CourseListLoaded{catalogueCourses(2), catalogueContents(courses, 2),
+                                         CourseFindIndexStatus::ready, std::nullopt});
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(controller.entriesVersion(), withContents);
+
+        // Entries set directly are not taken for fed ones.
+        controller.setEntries({});
+        controller.feed(CourseListLoaded{courses, contents, CourseFindIndexStatus::ready, std::nullopt});
+        QCOMPARE(controller.entries().size(), buildEntries(courses, contents).size());
+
+        // The course page feeds its course again on every state.
+        CourseFindController page;
+        QSignalSpy pageChanged(&page, &CourseFindController::changed);
+        const CourseContentLoaded loaded{contents.value("K0")};
+        page.feed(courses[0], loaded);
+        page.feed(courses[0], loaded);
+        QCOMPARE(pageChanged.count(), 1);
+        page.feed(courses[0], CourseContentError{QStringLiteral("Hết thời gian"), false});
+        QCOMPARE(page.entryCount(), 1);
+        QCOMPARE(page.messageText(), QStringLiteral("Hết thời gian"));
     }
 
     // Long, odd and foreign input is searched without trouble (the timing is the find bench's).
