@@ -3,21 +3,27 @@
 //  - buildEntries: median and worst wall time over several rebuilds;
 //  - search per keystroke while 12-character queries are typed one character at a time
 //    (p50, p95, max over every keystroke of every query and round);
-//  - with --ui: the real find dialog of the dashboard on the software scene graph, a query typed
-//    key by key (one key every 150 ms); for each key the time from the key event to the next
-//    frame on screen, and the frame intervals while typing (p50, p95, max).
+//  - with --ui: the real find dialog of the dashboard on the software scene graph while a small
+//    item animates (frames run continuously, so a slow frame shows as a long interval): a query
+//    typed key by key (one key every 150 ms), six keys deleted, then pastes of 10,000 characters,
+//    emoji, combining marks, other scripts and a newline over the whole field. For each group the
+//    time from the key event to the next frame on screen and the frame intervals (p50, p95, max).
 // Usage: zxr-bench-find [--ui]
 #include "support/dashboard_view.h"
 #include "app/app_modules.h"
 #include "app/configure_services.h"
 #include "core/module_page.h"
 #include "courses/course_find_controller.h"
+#include "courses/course_find_fold.h"
 #include "courses/course_find_index.h"
+#include "courses/course_find_search.h"
 #include "courses/course_list_controller.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,6 +34,8 @@
 #include <QtGui/qevent.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <clocale>
 #include <cstdio>
 #include <vector>
@@ -112,35 +120,52 @@ int runSearch()
 {
     const QList<CourseItem> list = courses();
     const auto map = contents(list);
-    std::vector<double> builds;
-    QList<CourseFindEntry> entries;
+    // A fresh list per build (the first build of a page), and rebuilds into the list they
+    // replace, as the find controller does when the content changes.
+    std::vector<double> builds, rebuilds;
     for (int i = 0; i < 7; ++i) {
         QElapsedTimer clock;
         clock.start();
-        entries = buildEntries(list, map);
+        const QList<CourseFindEntry> built = buildEntries(list, map);
         builds.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
-    std::vector<double> keystrokes;
-    std::vector<CourseFindMatch> scratch;
-    QList<int> result;
+    QList<CourseFindEntry> entries;
+    for (int i = 0; i < 8; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        rebuildEntries(entries, list, map);
+        if (i > 0)
+            rebuilds.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+
+    // As the dialog searches: one searcher across the keystrokes of a query (each extends the
+    // last, so it narrows), and for reference a fresh full scan of every entry per keystroke.
+    std::vector<double> keystrokes, fullScans;
     qsizetype lastCount = 0;
     for (int round = 0; round < 5; ++round) {
         for (const QString &query : kQueries) {
+            CourseFindSearch typing;
             for (int n = 1; n <= query.size(); ++n) {
-                const QString typed = query.left(n);
+                const QByteArray typed = foldForSearchAscii(QStringView(query).left(n));
                 QElapsedTimer clock;
                 clock.start();
-                searchInto(entries, typed, scratch, result);
+                lastCount = typing.run(entries, typed, 1).size();
                 keystrokes.push_back(double(clock.nsecsElapsed()) / 1e6);
-                lastCount = result.size();
+                CourseFindSearch fresh;
+                clock.start();
+                fresh.run(entries, typed, 1);
+                fullScans.push_back(double(clock.nsecsElapsed()) / 1e6);
             }
         }
     }
-    std::printf("entries=%lld build_median_ms=%.2f build_max_ms=%.2f\n", (long long)entries.size(),
-                percentile(builds, 0.5), maximum(builds));
+    std::printf("entries=%lld build_median_ms=%.2f build_max_ms=%.2f rebuild_median_ms=%.2f rebuild_max_ms=%.2f\n",
+                (long long)entries.size(), percentile(builds, 0.5), maximum(builds), percentile(rebuilds, 0.5),
+                maximum(rebuilds));
     std::printf("keystrokes=%zu search_p50_ms=%.3f search_p95_ms=%.3f search_max_ms=%.3f last_results=%lld\n",
                 keystrokes.size(), percentile(keystrokes, 0.5), percentile(keystrokes, 0.95), maximum(keystrokes),
                 (long long)lastCount);
+    std::printf("full_scan_p50_ms=%.3f full_scan_p95_ms=%.3f full_scan_max_ms=%.3f\n", percentile(fullScans, 0.5),
+                percentile(fullScans, 0.95), maximum(fullScans));
     return 0;
 }
 
@@ -173,6 +198,46 @@ QString contentAnswer(const QList<Chapter> &chapters)
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
+// One thing the student does in the dialog, and what the frames did until the next one.
+struct UiStep {
+    QString group;
+    std::function<void()> send;
+    int pauseMs = 150;
+};
+
+struct UiFigures {
+    std::vector<double> latencies, intervals;
+    int steps = 0;
+    int results = 0;
+    qsizetype queryChars = 0;
+};
+
+void sendKey(QQuickView &view, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(&view, &press);
+    QCoreApplication::sendEvent(&view, &release);
+}
+
+// A small item that keeps animating, as the dialog's progress bar does while content loads, so
+// that frames run continuously and a slow one shows as a long interval.
+void startFrameClock(QQuickView &view)
+{
+    QQmlComponent component(view.engine());
+    component.setData(R"(import QtQuick
+        Rectangle { width: 4; height: 4; color: "gray"; z: 100000
+            NumberAnimation on opacity { from: 1; to: 0.5; duration: 1000; loops: Animation.Infinite } })",
+                      QUrl());
+    auto *item = qobject_cast<QQuickItem *>(component.create());
+    if (!item) {
+        std::fprintf(stderr, "frame clock: %s\n", qPrintable(component.errorString()));
+        return;
+    }
+    item->setParent(&view);
+    item->setParentItem(view.contentItem());
+}
+
 int runUi(QGuiApplication &app)
 {
     QQuickView view;
@@ -186,18 +251,44 @@ int runUi(QGuiApplication &app)
         return 2;
     }
 
-    std::vector<double> intervals, latencies;
-    bool recording = false;
-    QElapsedTimer swapClock, keyClock;
+    std::map<QString, UiFigures> figures;
+    QString group; // empty: not recording
+    QElapsedTimer swapClock, keyClock, recordClock;
     QObject::connect(&view, &QQuickWindow::frameSwapped, &app, [&] {
-        if (recording && swapClock.isValid())
-            intervals.push_back(double(swapClock.nsecsElapsed()) / 1e6);
+        if (!group.isEmpty() && swapClock.isValid())
+            figures[group].intervals.push_back(double(swapClock.nsecsElapsed()) / 1e6);
         swapClock.start();
         if (keyClock.isValid()) {
-            latencies.push_back(double(keyClock.nsecsElapsed()) / 1e6);
+            figures[group].latencies.push_back(double(keyClock.nsecsElapsed()) / 1e6);
             keyClock.invalidate();
         }
     }, Qt::DirectConnection);
+
+    // Typing a query key by key, deleting some of it, then pastes of odd text over the whole field.
+    std::vector<UiStep> steps;
+    for (QChar ch : kQueries[0])
+        steps.push_back({"typing", [&, ch] { sendKey(view, 0, Qt::NoModifier, QString(ch)); }});
+    for (int i = 0; i < 6; ++i)
+        steps.push_back({"deleting", [&] { sendKey(view, Qt::Key_Backspace, Qt::NoModifier); }});
+    QString sentence;
+    while (sentence.size() < 10000)
+        sentence += QStringLiteral("Bài 12: Phương trình bậc hai và ứng dụng, ví dụ %1. ").arg(sentence.size() % 97);
+    const std::pair<QString, QString> pastes[] = {
+        {"paste_10000_chars_text", sentence.left(10000)},
+        {"paste_10000_letters", QString(10000, u'a')},
+        {"paste_emoji", QStringLiteral("\U0001F600\U0001F4DA đạo hàm \U0001F44D")},
+        {"paste_combining_marks", QStringLiteral("Đa\u0323o ha\u0300m \u0301\u0323")},
+        {"paste_other_scripts", QStringLiteral("数学 Привет δ tích phân")},
+        {"paste_newline", QStringLiteral("tich\nphan")},
+    };
+    for (const auto &paste : pastes) {
+        const QString text = paste.second;
+        steps.push_back({paste.first, [&view, text] {
+                             QGuiApplication::clipboard()->setText(text);
+                             sendKey(view, Qt::Key_A, Qt::ControlModifier);
+                             sendKey(view, Qt::Key_V, Qt::ControlModifier);
+                         }, 500});
+    }
 
     const QList<CourseItem> list = courses();
     const auto map = contents(list);
@@ -206,6 +297,34 @@ int runUi(QGuiApplication &app)
     settle.setInterval(50);
     QElapsedTimer waited;
     waited.start();
+    size_t next = 0;
+    std::function<void()> runNext = [&] {
+        if (next > 0) {
+            UiFigures &f = figures[steps[next - 1].group];
+            ++f.steps;
+            f.results = find->results()->count();
+            f.queryChars = find->query().size();
+        }
+        if (next >= steps.size()) {
+            group.clear();
+            std::printf("ui_recorded_ms=%lld\n", (long long)recordClock.elapsed());
+            for (const auto &[name, f] : figures) {
+                std::printf("ui_%s: steps=%d query_chars=%lld results=%d key_to_frame_p50_ms=%.2f "
+                            "key_to_frame_p95_ms=%.2f key_to_frame_max_ms=%.2f frames=%zu frame_p50_ms=%.2f "
+                            "frame_p95_ms=%.2f frame_max_ms=%.2f\n",
+                            qPrintable(name), f.steps, (long long)f.queryChars, f.results, percentile(f.latencies, 0.5),
+                            percentile(f.latencies, 0.95), maximum(f.latencies), f.intervals.size(),
+                            percentile(f.intervals, 0.5), percentile(f.intervals, 0.95), maximum(f.intervals));
+            }
+            QCoreApplication::quit();
+            return;
+        }
+        const UiStep &step = steps[next++];
+        group = step.group;
+        keyClock.start();
+        step.send();
+        QTimer::singleShot(step.pauseMs, &app, runNext);
+    };
     QObject::connect(&settle, &QTimer::timeout, &app, [&] {
         if (controller->kind() == CourseListController::Loading && waited.elapsed() < 10000)
             return;
@@ -215,36 +334,11 @@ int runUi(QGuiApplication &app)
             controller->adoptContentAnswer(course.id, contentAnswer(map.value(course.id)));
         std::printf("ui_entries=%d\n", find->entryCount());
         QMetaObject::invokeMethod(page, "openFind");
+        startFrameClock(view);
         QTimer::singleShot(1000, &app, [&] {
-            const QString query = kQueries[0];
-            auto *typing = new QTimer(&app);
-            auto index = std::make_shared<int>(0);
-            recording = true;
             swapClock.invalidate();
-            QObject::connect(typing, &QTimer::timeout, &app, [&, typing, index, query] {
-                if (*index >= query.size()) {
-                    typing->stop();
-                    QTimer::singleShot(300, &app, [&] {
-                        recording = false;
-                        std::printf("ui_keys=%lld ui_results=%d key_to_frame_p50_ms=%.2f key_to_frame_p95_ms=%.2f "
-                                    "key_to_frame_max_ms=%.2f frames=%zu frame_p50_ms=%.2f frame_p95_ms=%.2f "
-                                    "frame_max_ms=%.2f\n",
-                                    (long long)query.size(), find->results()->count(), percentile(latencies, 0.5),
-                                    percentile(latencies, 0.95), maximum(latencies), intervals.size(),
-                                    percentile(intervals, 0.5), percentile(intervals, 0.95), maximum(intervals));
-                        QCoreApplication::quit();
-                    });
-                    return;
-                }
-                const QString ch = query.mid(*index, 1);
-                ++*index;
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, ch);
-                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
-                keyClock.start();
-                QCoreApplication::sendEvent(&view, &press);
-                QCoreApplication::sendEvent(&view, &release);
-            });
-            typing->start(150);
+            recordClock.start();
+            runNext();
         });
     });
     settle.start();
