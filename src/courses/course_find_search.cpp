@@ -19,6 +19,16 @@ bool holdsAll(std::string_view text, const std::vector<std::string_view> &words)
     return true;
 }
 
+// The first 8 bytes of a folded title as a number that orders as the bytes do (a shorter title
+// first: its missing bytes count as 0, below every letter).
+quint64 titlePrefix(std::string_view title)
+{
+    quint64 prefix = 0;
+    for (size_t i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < title.size() ? quint64(quint8(title[i])) : 0);
+    return prefix;
+}
+
 // Beyond this many word pairs, deciding whether a query narrows the previous one costs more
 // than the scan it could save.
 constexpr size_t kNarrowCheckLimit = 4096;
@@ -103,18 +113,18 @@ const QList<int> &CourseFindSearch::run(const QList<CourseFindEntry> &entries, Q
 
     const std::string_view whole = view(m_query);
     for (int i : m_matches) {
-        const std::string_view title = view(entries[i].foldedTitle());
-        const int score = title == whole ? 0 : title.starts_with(whole) ? 1 : title.find(whole) != title.npos ? 2 : 3;
-        m_ranked.push_back({i, score});
+        const CourseFindEntry &e = entries[i];
+        const std::string_view title = view(e.foldedTitle());
+        const quint64 score = title == whole ? 0 : title.starts_with(whole) ? 1 : title.find(whole) != title.npos ? 2 : 3;
+        m_ranked.push_back({score << 8 | quint64(e.kind), titlePrefix(title), i});
     }
     const auto better = [&entries](const Ranked &a, const Ranked &b) {
-        if (a.score != b.score)
-            return a.score < b.score;
-        const CourseFindEntry &x = entries[a.entry];
-        const CourseFindEntry &y = entries[b.entry];
-        if (x.kind != y.kind)
-            return x.kind < y.kind;
-        const int titles = view(x.foldedTitle()).compare(view(y.foldedTitle())); // ASCII: code-unit order
+        if (a.order != b.order)
+            return a.order < b.order;
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        // ASCII: byte order is code-unit order.
+        const int titles = view(entries[a.entry].foldedTitle()).compare(view(entries[b.entry].foldedTitle()));
         return titles != 0 ? titles < 0 : a.entry < b.entry;
     };
     const auto keep = std::min<size_t>(m_ranked.size(), kCourseFindResultLimit);

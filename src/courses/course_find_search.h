@@ -33,9 +33,12 @@ public:
     const std::vector<int> &matches() const { return m_matches; }
 
 private:
+    // A match with its rank keys: score and kind in `order`, the first 8 bytes of the folded
+    // title in `prefix`, so that most comparisons while ranking are between two integers.
     struct Ranked {
+        quint64 order;
+        quint64 prefix;
         int entry;
-        int score;
     };
 
     void takeWords(QByteArrayView foldedQuery);
