@@ -18,6 +18,7 @@
 #include "courses/course_find_index.h"
 #include "courses/course_find_search.h"
 #include "courses/course_list_controller.h"
+#include "platform/memory_release.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -349,6 +350,7 @@ int runUi(QGuiApplication &app)
 
 int main(int argc, char **argv)
 {
+    keepLargeBlocksOutOfTheHeap(); // as the app does: large blocks come and go from the system
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
