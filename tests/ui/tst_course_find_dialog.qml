@@ -133,7 +133,8 @@ Item {
             verify(field.activeFocus, "the focus is back in the field");
             typeQuery("DAI SO");
             const list = find(box, "course_find_results");
-            tryVerify(() => list.visible && list.count > 0);
+            // New rows get their items with the view's next layout.
+            tryVerify(() => list.visible && list.count > 0 && list.itemAtIndex(0) !== null);
             const first = list.itemAtIndex(0);
             compare(first.objectName, "course_find_result_chapter_c11");
             compare(first.Accessible.name, "Đại số tổ hợp");
@@ -243,7 +244,7 @@ Item {
             typeQuery("DAI so to hop");
             const list = find(openDialog(), "course_find_results");
             // Both chapters fit best (equal titles, in no set order), then their lessons and videos.
-            tryVerify(() => list.count === 2 + 16);
+            tryVerify(() => list.count === 2 + 16 && list.itemAtIndex(1) !== null);
             const best = [list.itemAtIndex(0).objectName, list.itemAtIndex(1).objectName].sort();
             compare(best, ["course_find_result_chapter_c11", "course_find_result_chapter_nc11"]);
             const row = list.itemAtIndex(0).objectName === "course_find_result_chapter_c11" ? 0 : 1;
