@@ -139,22 +139,23 @@ int runSearch()
             rebuilds.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
 
-    // As the dialog searches: one searcher across the keystrokes of a query (each extends the
-    // last, so it narrows), and for reference a fresh full scan of every entry per keystroke.
+    // As the dialog searches: one searcher for every keystroke of every query (each key extends
+    // the query, so it narrows; a new query starts over), and for reference the same searcher
+    // told every time that the entries are new, so that it scans all of them.
     std::vector<double> keystrokes, fullScans;
     qsizetype lastCount = 0;
+    CourseFindSearch typing, fresh;
+    quint64 freshVersion = 0;
     for (int round = 0; round < 5; ++round) {
         for (const QString &query : kQueries) {
-            CourseFindSearch typing;
             for (int n = 1; n <= query.size(); ++n) {
                 const QByteArray typed = foldForSearchAscii(QStringView(query).left(n));
                 QElapsedTimer clock;
                 clock.start();
                 lastCount = typing.run(entries, typed, 1).size();
                 keystrokes.push_back(double(clock.nsecsElapsed()) / 1e6);
-                CourseFindSearch fresh;
                 clock.start();
-                fresh.run(entries, typed, 1);
+                fresh.run(entries, typed, ++freshVersion);
                 fullScans.push_back(double(clock.nsecsElapsed()) / 1e6);
             }
         }
