@@ -29,19 +29,31 @@ std::optional<UserSession> SessionStore::read() const
     UserSession session = UserSession::fromJson(document.object());
     if (session.idUser.isEmpty())
         return std::nullopt;
+    if (m_saved && session == withoutCredentials(*m_saved))
+        return m_saved;
+    return session;
+}
+
+UserSession SessionStore::withoutCredentials(UserSession session)
+{
+    session.idCookie.reset();
+    session.tokenLogin.reset();
+    session.phpSessionId.reset();
     return session;
 }
 
 QCoro::Task<> SessionStore::save(UserSession session)
 {
-    const QString json = QString::fromUtf8(QJsonDocument(session.toJson()).toJson(QJsonDocument::Compact));
+    const QString json = QString::fromUtf8(QJsonDocument(withoutCredentials(session).toJson()).toJson(QJsonDocument::Compact));
     ensureWritten(m_preferences->setString(kSessionKey, json), kSessionKey);
+    m_saved = std::move(session);
     ensureWritten(m_preferences->setBool(kLoggedInKey, true), kLoggedInKey);
     co_return;
 }
 
 QCoro::Task<> SessionStore::clear()
 {
+    m_saved.reset();
     ensureWritten(m_preferences->remove(kSessionKey), kSessionKey);
     ensureWritten(m_preferences->setBool(kLoggedInKey, false), kLoggedInKey);
     co_return;

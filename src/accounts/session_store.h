@@ -9,7 +9,10 @@
 
 class PreferenceStore;
 
-// The last saved session record and the signed-in flag, in the preference store.
+// The last saved session record and the signed-in flag, in the preference store. The record's
+// web session credentials (idCookie, tokenLogin, phpSessionId) are kept in memory for the run and
+// written as null: start-up clears the stored session and signs in again, so on disk they would
+// never be used, only exposed.
 class SessionStore
 {
 public:
@@ -24,6 +27,10 @@ public:
     QCoro::Task<> save(UserSession session);
     QCoro::Task<> clear();
 
+    // The record as it is written: the web session credentials left out.
+    static UserSession withoutCredentials(UserSession session);
+
 private:
     std::shared_ptr<PreferenceStore> m_preferences;
+    std::optional<UserSession> m_saved; // the last save of this run, credentials included
 };

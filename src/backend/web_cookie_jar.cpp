@@ -75,6 +75,15 @@ std::optional<QNetworkCookie> fromJson(const QJsonValue &value)
     return cookie;
 }
 
+// The web session's credentials (the PHP session and the two sign-in cookies) stay in memory.
+// Start-up signs in again and empties the jar before any web request, so on disk they would
+// never be used, only exposed.
+bool isKeptInMemoryOnly(const QNetworkCookie &cookie)
+{
+    const QByteArray name = cookie.name().toLower();
+    return name == "phpsessid" || name == "ckid" || name == "tkli";
+}
+
 bool isExpired(const QNetworkCookie &cookie, const QDateTime &now)
 {
     return !cookie.isSessionCookie() && cookie.expirationDate() <= now;
@@ -209,7 +218,7 @@ void WebCookieJar::load()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QList<QNetworkCookie> loaded;
     for (const QJsonValue &value : cookies.toArray()) {
-        if (auto cookie = fromJson(value); cookie && !isExpired(*cookie, now))
+        if (auto cookie = fromJson(value); cookie && !isExpired(*cookie, now) && !isKeptInMemoryOnly(*cookie))
             loaded.append(*cookie);
     }
     setAllCookies(loaded);
@@ -224,8 +233,10 @@ void WebCookieJar::save()
     if (m_filePath.isEmpty())
         return;
     QJsonArray array;
-    for (const QNetworkCookie &cookie : kept)
-        array.append(toJson(cookie));
+    for (const QNetworkCookie &cookie : kept) {
+        if (!isKeptInMemoryOnly(cookie))
+            array.append(toJson(cookie));
+    }
     const QJsonObject object{{QStringLiteral("version"), kFormatVersion}, {QStringLiteral("cookies"), array}};
     QString error;
     const QString folder = m_filePath.left(m_filePath.lastIndexOf(QLatin1Char('/')));

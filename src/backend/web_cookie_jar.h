@@ -8,9 +8,9 @@
 
 #include <memory>
 
-// Cookie jar of the web site channel. Persistent when it has a folder (session cookies are kept
-// too, since the web session must survive a restart); otherwise it lives in memory for the run.
-// Expired cookies are neither sent nor kept. Every change rewrites the file atomically, owner-only.
+// Cookie jar of the web site channel. Persistent when it has a folder (session cookies too, but never
+// the web session's credentials PHPSESSID, ckid, tkli: those live in memory for the run); otherwise in
+// memory. Expired cookies are neither sent nor kept. Every change rewrites the file atomically, owner-only.
 class WebCookieJar : public QNetworkCookieJar
 {
     Q_OBJECT

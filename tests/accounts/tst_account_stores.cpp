@@ -131,13 +131,26 @@ private slots:
         QCOMPARE(store.read(), std::nullopt);
 
         UserSession session{QStringLiteral("101"), QStringLiteral("hocvien1"), QStringLiteral("Học Viên")};
+        session.idCookie = QStringLiteral("ck-1");
+        session.tokenLogin = QStringLiteral("tk-1");
         session.phpSessionId = QStringLiteral("sid-1");
+        session.zaloGroupUrl = QStringLiteral("https://zalo.me/g/1");
         runTask(store.save(session));
         QCOMPARE(store.read(), std::optional<UserSession>(session));
 
+        // The web session credentials are this run's only: the file never holds them.
         auto reloaded = loadPrefs(home);
-        QCOMPARE(SessionStore(reloaded).read(), std::optional<UserSession>(session));
+        UserSession written = session;
+        written.idCookie.reset();
+        written.tokenLogin.reset();
+        written.phpSessionId.reset();
+        QCOMPARE(SessionStore(reloaded).read(), std::optional<UserSession>(written));
         QCOMPARE(reloaded->getBool(SessionStore::kLoggedInKey), std::optional<bool>(true));
+        for (const char *secret : {"ck-1", "tk-1", "sid-1"})
+            QVERIFY2(!readRaw(home.path() + QStringLiteral("/prefs.json")).contains(secret), secret);
+        // A record stored by someone else is not completed with this run's credentials.
+        prefs->setString(SessionStore::kSessionKey, QStringLiteral(R"({"idUser":"101","userName":"khac"})"));
+        QCOMPARE(store.read()->phpSessionId, std::nullopt);
 
         runTask(store.clear());
         auto cleared = loadPrefs(home);

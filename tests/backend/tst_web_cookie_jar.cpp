@@ -45,24 +45,32 @@ private slots:
         QVERIFY(jar->filePath().startsWith(m_home->appDataPath() + "/.cookies/"));
     }
 
-    void sessionAndPersistentCookiesSurviveARestart()
+    // Session and persistent cookies survive a restart, with their attributes; the web session's
+    // credentials live for the run only and never reach the file.
+    void cookiesSurviveARestartButNotTheWebSessionCredentials()
     {
         const QByteArray tomorrow = httpDate(QDateTime::currentDateTimeUtc().addDays(1));
         {
             auto jar = WebCookieJar::create();
             jar->setCookiesFromUrl(parse("PHPSESSID=s3ss10n; path=/; HttpOnly"), kSite);
-            jar->setCookiesFromUrl(parse("ckid=101; path=/; expires=" + tomorrow + "; Secure; SameSite=Lax"), kSite);
-            jar->setCookiesFromUrl(parse("tono=t; domain=.zxrstudy.example; path=/"), kSite);
+            jar->setCookiesFromUrl(parse("ckid=c0ok1e; path=/; expires=" + tomorrow), kSite);
+            jar->setCookiesFromUrl(parse("TKLI=t0k3n; path=/; expires=" + tomorrow), kSite);
+            jar->setCookiesFromUrl(parse("rmbm=1; path=/; expires=" + tomorrow + "; Secure; SameSite=Lax"), kSite);
+            jar->setCookiesFromUrl(parse("tono=t; domain=.zxrstudy.example; path=/; HttpOnly"), kSite);
+            QCOMPARE(names(jar->cookiesFor(kSite)), (QStringList{"PHPSESSID", "TKLI", "ckid", "rmbm", "tono"}));
+            const QByteArray file = readRaw(jar->filePath());
+            for (const char *secret : {"s3ss10n", "c0ok1e", "t0k3n"})
+                QVERIFY2(!file.contains(secret), secret);
         }
         auto jar = WebCookieJar::create();
         const auto cookies = jar->cookiesFor(kSite);
-        QCOMPARE(names(cookies), (QStringList{"PHPSESSID", "ckid", "tono"}));
+        QCOMPARE(names(cookies), (QStringList{"rmbm", "tono"}));
         for (const auto &cookie : cookies) {
-            if (cookie.name() == "PHPSESSID") {
+            if (cookie.name() == "tono") {
                 QVERIFY(cookie.isSessionCookie());
                 QVERIFY(cookie.isHttpOnly());
-                QCOMPARE(cookie.value(), QByteArray("s3ss10n"));
-            } else if (cookie.name() == "ckid") {
+                QCOMPARE(cookie.value(), QByteArray("t"));
+            } else {
                 QVERIFY(!cookie.isSessionCookie());
                 QVERIFY(cookie.isSecure());
                 QCOMPARE(cookie.sameSitePolicy(), QNetworkCookie::SameSite::Lax);
@@ -131,8 +139,8 @@ private slots:
         auto jar = WebCookieJar::create();
         QVERIFY(jar->isPersistent());
         QVERIFY(jar->cookiesFor(kSite).isEmpty());
-        jar->setCookiesFromUrl(parse("ckid=1; path=/"), kSite);
-        QCOMPARE(names(WebCookieJar::create()->cookiesFor(kSite)), QStringList{"ckid"});
+        jar->setCookiesFromUrl(parse("tono=1; path=/"), kSite);
+        QCOMPARE(names(WebCookieJar::create()->cookiesFor(kSite)), QStringList{"tono"});
     }
 
     void brokenEntriesAreSkipped()
@@ -160,7 +168,7 @@ private slots:
     {
         auto jar = WebCookieJar::create();
         jar->setCookiesFromUrl(parse("PHPSESSID=x; path=/"), kSite);
-        jar->setCookiesFromUrl(parse("ckid=1; path=/"), kSite);
+        jar->setCookiesFromUrl(parse("tono=1; path=/"), kSite);
         jar->clearAll();
         QVERIFY(jar->cookiesFor(kSite).isEmpty());
         QVERIFY(WebCookieJar::create()->cookiesFor(kSite).isEmpty());
