@@ -37,6 +37,15 @@ FakeService::~FakeService()
     stop();
 }
 
+void FakeService::kill()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    m_port = 0;
+}
+
 void FakeService::stop()
 {
     if (m_process.state() != QProcess::NotRunning) {

@@ -27,6 +27,9 @@ public:
     QJsonArray requestsTo(const QString &pathPrefix);
     void clearLog();
     void stop();
+    // Ends the service at once, as a host that went away: no answer is finished, and from then on
+    // connections are refused. (stop() lets the service end its open connections first.)
+    void kill();
 
 private:
     QByteArray send(const QByteArray &verb, const QString &route, const QByteArray &body);

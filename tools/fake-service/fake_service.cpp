@@ -173,7 +173,8 @@ std::optional<FakeFault> FakeServer::takeFault(const std::string &path)
     // The longest matching prefix wins; among equals the latest one.
     int best = -1;
     for (int i = 0; i < m_faults.size(); ++i) {
-        if (target.startsWith(m_faults[i].path) && (best < 0 || m_faults[i].path.size() >= m_faults[best].path.size()))
+        if (target.startsWith(m_faults[i].path) && target.endsWith(m_faults[i].suffix)
+            && (best < 0 || m_faults[i].path.size() >= m_faults[best].path.size()))
             best = i;
     }
     if (best < 0)
@@ -269,6 +270,7 @@ void FakeServer::installControlRoutes()
         }
         FakeFault fault;
         fault.path = path;
+        fault.suffix = body.value(QStringLiteral("suffix")).toString();
         fault.kind = *kind;
         fault.status = body.value(QStringLiteral("status")).toInt(500);
         fault.body = body.value(QStringLiteral("body")).toString(QStringLiteral("{\"error\":\"fault\"}"));
@@ -276,7 +278,7 @@ void FakeServer::installControlRoutes()
         fault.bytes = body.value(QStringLiteral("bytes")).toInteger(fault.bytes);
         fault.remaining = std::max(0, body.value(QStringLiteral("times")).toInt(0));
         std::lock_guard lock(m_mutex);
-        m_faults.removeIf([&](const FakeFault &staged) { return staged.path == path; });
+        m_faults.removeIf([&](const FakeFault &staged) { return staged.path == path && staged.suffix == fault.suffix; });
         m_faults.append(fault);
         sendControlJson(response, {{"ok", true}});
     });

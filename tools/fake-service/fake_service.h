@@ -14,10 +14,12 @@
 #include <mutex>
 #include <optional>
 
-// A fault staged through POST /__fake/fault for every request whose path starts with `path`.
+// A fault staged through POST /__fake/fault for every request whose path starts with `path` (and
+// ends with `suffix` when one is given: the playlist or the segments of any stream token).
 struct FakeFault {
     enum class Kind { Down, Slow, Status, Garbage, Html, Empty, Huge, NotUtf8, Truncated, Loop };
     QString path;
+    QString suffix;
     Kind kind = Kind::Down;
     int status = 500;
     QString body;
