@@ -9,6 +9,8 @@ namespace {
 const QString kTokenForbidden =
     QStringLiteral("Không có quyền lấy token phát (403 Forbidden). Phiên web hết hạn — đăng nhập lại.");
 const QString kTokenNotLoggedIn = QStringLiteral("token-video-one failed (not logged into web session).");
+// The service's tokens are 40 hexadecimal digits; room to spare for a longer form.
+constexpr qsizetype kMaxPlayTokenLength = 256;
 const QString kKickedElsewhereMessage =
     QStringLiteral("Tài khoản đã đăng nhập trên thiết bị khác. Đăng nhập lại trên máy này để tiếp tục xem.");
 const QString kKickedDefaultMessage =
@@ -41,7 +43,9 @@ PlayTokenOutcome readPlayTokenAnswer(int status, const QString &body)
         if ((first == u'"' || first == u'\'') && text.back() == first)
             text = text.mid(1, text.size() - 2).trimmed();
     }
-    if (text.contains(u'<') || text.contains(u' ') || text.size() < 8)
+    // The token goes into the player page's address: a page of text in its place (a huge or
+    // garbled answer) is no token, and must not become a request line of that size.
+    if (text.contains(u'<') || text.contains(u' ') || text.size() < 8 || text.size() > kMaxPlayTokenLength)
         return {std::nullopt, kTokenNotLoggedIn};
     return {text, {}};
 }

@@ -36,6 +36,8 @@ private slots:
         QTest::newRow("single quotes, blanks inside") << 200 << "' abcdef123456 '" << T("abcdef123456") << QString();
         QTest::newRow("mismatched quotes kept") << 200 << "\"abcdef123456'" << T("\"abcdef123456'") << QString();
         QTest::newRow("exactly 8") << 200 << "12345678" << T("12345678") << QString();
+        QTest::newRow("256 characters") << 200 << QString(256, u'a') << T(QString(256, u'a')) << QString();
+        QTest::newRow("257 characters: a page, not a token") << 200 << QString(257, u'a') << T() << kNotLoggedIn;
         QTest::newRow("7 characters") << 200 << "1234567" << T() << kNotLoggedIn;
         QTest::newRow("three letters in single quotes") << 200 << "'abc'" << T() << kNotLoggedIn;
         QTest::newRow("html page") << 200 << "<html>abcdefghijk</html>" << T() << kNotLoggedIn;
