@@ -1,7 +1,6 @@
 #pragma once
 
-#include "chapter.h"
-#include "course_item.h"
+#include "course_answers.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -23,10 +22,12 @@ public:
     // request fails in any way. Never throws.
     QCoro::Task<QString> documentLink(QString courseId, QString fallbackLink, QString resourceId, QString userId);
 
-    // List answers: blank -> empty; not JSON -> JsonFormatError; JSON but not an array -> empty;
-    // elements that are not objects are skipped.
-    static QList<CourseItem> decodeCourseList(const QString &body, const QString &webRoot);
-    static QList<Chapter> decodeCourseContent(const QString &body);
+    // The list answers' readers (course_answers.h), under the names the pages know.
+    static QList<CourseItem> decodeCourseList(const QString &body, const QString &webRoot)
+    {
+        return ::decodeCourseList(body, webRoot);
+    }
+    static QList<Chapter> decodeCourseContent(const QString &body) { return ::decodeCourseContent(body); }
 
     const std::shared_ptr<CourseApi> &api() const { return m_api; }
 
