@@ -23,6 +23,7 @@ QTemporaryDir &scratch()
     // On a memory file system where there is one: every input is written and read several times.
     static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/zxr-fuzz-XXXXXX")
                                                                         : QDir::tempPath() + QStringLiteral("/zxr-fuzz-XXXXXX"));
+    fuzz::require(dir.isValid(), "scratch folder");
     return dir;
 }
 
@@ -110,13 +111,6 @@ void readCookieJar(const uint8_t *data, size_t size)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startQt();
-    fuzz::require(scratch().isValid(), "scratch folder");
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -21,6 +21,7 @@ inline void quietMessages(QtMsgType type, const QMessageLogContext &, const QStr
     }
 }
 
+// Called once by LLVMFuzzerInitialize (fuzz_support.cpp) before the first input.
 inline void startQt()
 {
     static int argc = 1;
