@@ -48,6 +48,7 @@ namespace {
 constexpr int kApiTimeoutS = 2;      // the API channel's limit in these tests (the app's: 30 s)
 constexpr int kWebTimeoutMs = 2000;  // the web channel's (the app's: 45 s)
 constexpr int kSlowMs = 3000;        // longer than either
+constexpr auto kHugeMediaReadyLimit = 10s;
 constexpr auto kMediaReadyLimit = 3s; // a stream that is not ready by then failed (the app's: 20 s)
 constexpr int kMediaSlowMs = 4000;   // longer than that
 // A cell whose outcome has not settled by then hangs (every limit above, and the player's retries
@@ -192,6 +193,7 @@ public:
     }
     bool refused() const { return m_fault.kind.isEmpty(); }
     bool slow() const { return m_fault.kind == QLatin1String("slow"); }
+    bool huge() const { return m_fault.kind == QLatin1String("huge"); }
 
     // From now on every request under `prefix` (ending in `suffix`) fails this cell's way.
     void stage(const QString &prefix, const QString &suffix = {}, int slowMs = kSlowMs)
@@ -374,7 +376,9 @@ QString mediaOutcome(Cell &cell, bool segments)
     LibmpvVideoController::Options options;
     options.videoOutput = "null";
     options.audioOutput = "null";
-    options.readyLimit = kMediaReadyLimit;
+    // libmpv reads a 50 MB playlist to its end before it can refuse it: on a loaded machine that
+    // takes longer than the short limit, and the cell would measure the time, not the answer.
+    options.readyLimit = cell.huge() ? kHugeMediaReadyLimit : kMediaReadyLimit;
     PlayerLogic logic(cell.wiring->get<PlayerRepository>());
     auto *driver = new PlayerScreenController(new LibmpvVideoController(options),
                                               std::make_shared<ProgressStore>(cell.wiring->preferences), cell.wiring->launcher);
