@@ -48,12 +48,14 @@ namespace {
 constexpr int kApiTimeoutS = 2;      // the API channel's limit in these tests (the app's: 30 s)
 constexpr int kWebTimeoutMs = 2000;  // the web channel's (the app's: 45 s)
 constexpr int kSlowMs = 3000;        // longer than either
-constexpr auto kHugeMediaReadyLimit = 10s;
 constexpr auto kMediaReadyLimit = 3s; // a stream that is not ready by then failed (the app's: 20 s)
 constexpr int kMediaSlowMs = 4000;   // longer than that
 // A cell whose outcome has not settled by then hangs (every limit above, and the player's retries
-// of a stream that never becomes ready, end well before).
+// of a stream that never becomes ready, end well before). The 50 MB column's limits are longer:
+// a sign-in there may wait out several of them.
 constexpr int kHangMs = 40000;
+constexpr int kHugeHangMs = 90000;
+int g_hangMs = kHangMs; // this cell's
 const QString kSetupFailed = QStringLiteral("setup failed");
 
 class UnusedSecureStore : public SecureStore
@@ -138,9 +140,11 @@ public:
     std::shared_ptr<RecordingUrlLauncher> launcher = std::make_shared<RecordingUrlLauncher>();
 };
 
-// Waits for an outcome; one that has not come by kHangMs is reported as "still loading".
-void settle(const std::function<bool()> &done, int ms = kHangMs)
+// Waits for an outcome; one that has not come by the cell's hang limit is reported as "still loading".
+void settle(const std::function<bool()> &done, int ms = 0)
 {
+    if (ms == 0)
+        ms = g_hangMs;
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms)
@@ -164,6 +168,7 @@ public:
         // A 50 MB answer is about size, not time: a loaded machine may need more than the short
         // limits to move it.
         const bool huge = fault.kind == QLatin1String("huge");
+        g_hangMs = huge ? kHugeHangMs : kHangMs;
         wiring = std::make_unique<Wiring>(*m_service, huge ? 10 : kApiTimeoutS, huge ? 10000 : kWebTimeoutMs);
         flow = std::make_unique<AuthFlow>(wiring->get<AuthService>(), wiring->get<SessionGuard>());
     }
@@ -361,7 +366,7 @@ QString reportOutcome(Cell &cell, const QString &prefix, const std::function<voi
     if (!cell.refused())
         settle([&] { return !cell.service().requestsTo(prefix).isEmpty(); }, 5000);
     const bool effectExpected = cell.expected != describePlayer(logic);
-    settle([&] { return changes.count() > 0; }, effectExpected ? kHangMs : (cell.slow() ? kWebTimeoutMs : 0) + 300);
+    settle([&] { return changes.count() > 0; }, effectExpected ? g_hangMs : (cell.slow() ? kWebTimeoutMs : 0) + 300);
     return describePlayer(logic);
 }
 
@@ -376,9 +381,8 @@ QString mediaOutcome(Cell &cell, bool segments)
     LibmpvVideoController::Options options;
     options.videoOutput = "null";
     options.audioOutput = "null";
-    // libmpv reads a 50 MB playlist to its end before it can refuse it: on a loaded machine that
-    // takes longer than the short limit, and the cell would measure the time, not the answer.
-    options.readyLimit = cell.huge() ? kHugeMediaReadyLimit : kMediaReadyLimit;
+    // libmpv reads a 50 MB playlist whole before it gives up on it: more than the short limit at load.
+    options.readyLimit = cell.huge() ? 10s : kMediaReadyLimit;
     PlayerLogic logic(cell.wiring->get<PlayerRepository>());
     auto *driver = new PlayerScreenController(new LibmpvVideoController(options),
                                               std::make_shared<ProgressStore>(cell.wiring->preferences), cell.wiring->launcher);
