@@ -109,10 +109,18 @@ Basic.Popup {
                     Basic.ToolTip.text: "Đóng"
                     Basic.ToolTip.delay: 500
                     onClicked: chooser.close()
-                    background: Rectangle {
-                        radius: 20
-                        color: AppPalette.onSurfaceVariant
-                        opacity: closeButton.down ? 0.12 : closeButton.hovered ? 0.08 : 0
+                    background: Item {
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 20
+                            color: AppPalette.onSurfaceVariant
+                            opacity: closeButton.down ? 0.12 : closeButton.hovered ? 0.08 : 0
+                        }
+                        FocusRing {
+                            offset: 0
+                            radius: 20
+                            shown: closeButton.visualFocus
+                        }
                     }
                     contentItem: Item {
                         ContactSymbol {
@@ -141,6 +149,11 @@ Basic.Popup {
             clip: true
             model: chooser.rows
             boundsBehavior: Flickable.StopAtBounds
+            // One Tab stop: the current row takes the focus, arrows move it, Enter opens it.
+            activeFocusOnTab: true
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            Accessible.role: Accessible.List
+            Accessible.name: "Liên hệ"
             delegate: Basic.ItemDelegate {
                 id: row
                 required property var modelData
@@ -152,6 +165,8 @@ Basic.Popup {
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.label
                 Accessible.onPressAction: chooser.choose(index)
+                Keys.onReturnPressed: chooser.choose(index)
+                Keys.onEnterPressed: chooser.choose(index)
                 onClicked: chooser.choose(index)
 
                 background: Rectangle {
@@ -163,6 +178,10 @@ Basic.Popup {
                         width: parent.width - 68
                         height: 1
                         color: AppPalette.outline
+                    }
+                    FocusRing {
+                        offset: 0
+                        shown: row.activeFocus
                     }
                 }
                 contentItem: Item {

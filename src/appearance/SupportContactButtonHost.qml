@@ -82,6 +82,10 @@ Item {
                 color: AppPalette.onContactButton
                 opacity: button.down ? 0.12 : button.visualFocus ? 0.12 : button.hovered ? 0.08 : 0
             }
+            FocusRing {
+                radius: width / 2
+                shown: button.visualFocus
+            }
         }
         contentItem: Column {
             spacing: 2

@@ -105,6 +105,10 @@ AppCard {
                             color: AppPalette.onSurface
                             opacity: !segment.enabled ? 0 : segment.down ? 0.10 : segment.visualFocus ? 0.10 : segment.hovered ? 0.08 : 0
                         }
+                        FocusRing {
+                            offset: 0
+                            shown: segment.visualFocus
+                        }
                     }
                     contentItem: Item {
                         Row {

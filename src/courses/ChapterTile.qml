@@ -15,6 +15,10 @@ AppCard {
     property var lessons: null
     property var highlightedTarget: null
     property bool expanded: false
+    // Where the keyboard is inside the tile: -1 the chapter's header, n its n-th lesson row. Up
+    // and Down move it and leave the tile at either end (the list then moves to the next tile).
+    property int keyRow: -1
+    readonly property Item keyItem: keyRow < 0 ? headerArea : lessonRepeater.itemAt(keyRow)
 
     signal toggled()
     signal lessonChosen(string lessonId)
@@ -25,6 +29,37 @@ AppCard {
 
     padding: 0
     height: headerArea.height + (expanded ? lessonColumn.height + 8 : 0)
+
+    onExpandedChanged: if (!expanded) keyRow = -1
+    onActiveFocusChanged: if (!activeFocus) keyRow = -1
+    Accessible.role: Accessible.Button
+    Accessible.name: keyRow < 0 || !keyItem ? numberLine + " " + title : keyItem.Accessible.name
+    Keys.onPressed: event => event.accepted = handleKey(event.key)
+
+    // Whether the tile used the key; Up and Down at either end are left to the list.
+    function handleKey(key) {
+        switch (key) {
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+        case Qt.Key_Space:
+            if (keyRow < 0)
+                tile.toggled();
+            else if (keyItem)
+                keyItem.clicked();
+            return true;
+        case Qt.Key_Down:
+            if (!expanded || keyRow >= lessonRepeater.count - 1)
+                return false;
+            keyRow += 1;
+            return true;
+        case Qt.Key_Up:
+            if (keyRow < 0)
+                return false;
+            keyRow -= 1;
+            return true;
+        }
+        return false;
+    }
 
     Rectangle {
         objectName: "chapter_tile_tint"
@@ -80,6 +115,11 @@ AppCard {
             name: tile.expanded ? "expand-less" : "expand-more"
             color: AppPalette.onSurfaceVariant
         }
+        FocusRing {
+            offset: 0
+            radius: tile.radius
+            shown: tile.activeFocus && tile.keyRow < 0
+        }
     }
 
     Column {
@@ -94,11 +134,13 @@ AppCard {
             model: tile.expanded ? tile.lessons : null
             delegate: LessonRow {
                 required property string lessonId
+                required property int index
                 required title
                 required summary
                 width: lessonColumn.width
                 objectName: "lesson_row_" + lessonId
                 tinted: CourseTargets.marksLesson(tile.highlightedTarget, tile.chapterId, lessonId)
+                keyboardFocus: tile.activeFocus && tile.keyRow === index
                 onClicked: tile.lessonChosen(lessonId)
             }
         }

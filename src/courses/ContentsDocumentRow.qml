@@ -1,5 +1,6 @@
 import QtQuick
 import ZxrStudy.Appearance
+import ZxrStudy.Courses
 
 // A dense document row of the contents panel ("Tài liệu k: name").
 Item {
@@ -18,10 +19,18 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.onPressAction: if (!row.busy) row.clicked()
+    // Its list hands it the keyboard focus (arrows move between rows).
+    Keys.onReturnPressed: if (!row.busy) row.clicked()
+    Keys.onEnterPressed: if (!row.busy) row.clicked()
+    Keys.onSpacePressed: if (!row.busy) row.clicked()
 
     Rectangle {
         anchors.fill: parent
         color: AppPalette.alpha(AppPalette.onSurface, mouse.pressed ? 0.10 : mouse.containsMouse ? 0.05 : 0)
+    }
+    FocusRing {
+        offset: 0
+        shown: row.activeFocus
     }
     MouseArea {
         id: mouse

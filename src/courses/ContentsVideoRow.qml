@@ -1,5 +1,6 @@
 import QtQuick
 import ZxrStudy.Appearance
+import ZxrStudy.Courses
 
 // A dense video row of the contents panel. The current video is marked and does nothing on tap.
 Item {
@@ -18,11 +19,19 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.onPressAction: if (!row.current) row.clicked()
+    // Its list hands it the keyboard focus (arrows move between rows).
+    Keys.onReturnPressed: if (!row.current) row.clicked()
+    Keys.onEnterPressed: if (!row.current) row.clicked()
+    Keys.onSpacePressed: if (!row.current) row.clicked()
 
     Rectangle {
         anchors.fill: parent
         color: row.current ? AppPalette.primaryContainer
                            : AppPalette.alpha(AppPalette.onSurface, mouse.pressed ? 0.10 : mouse.containsMouse ? 0.05 : 0)
+    }
+    FocusRing {
+        offset: 0
+        shown: row.activeFocus
     }
     MouseArea {
         id: mouse

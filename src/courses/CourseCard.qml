@@ -22,12 +22,16 @@ Basic.AbstractButton {
     implicitWidth: 300
     implicitHeight: 210 + 12 + nameText.height + 8 + (teacher.visible ? teacher.height : 0) + 4 + counts.height + 16
     hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
+    // The list is the Tab stop and hands focus to its current card (arrows move it); a pointer
+    // press opens the course without taking focus.
+    focusPolicy: Qt.NoFocus
     padding: 0
 
     Accessible.role: Accessible.Button
     Accessible.name: card.name
     Accessible.onPressAction: card.clicked()
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
 
     background: AppCard {
         radius: 8
@@ -37,18 +41,21 @@ Basic.AbstractButton {
             anchors.margins: -16
             radius: 8
             color: AppPalette.onSurface
-            opacity: card.down || card.visualFocus ? 0.10 : card.hovered ? 0.05 : 0
+            opacity: card.down || card.activeFocus ? 0.10 : card.hovered ? 0.05 : 0
         }
     }
 
     contentItem: Item {
+        FocusRing {
+            radius: 8 + offset
+            shown: card.activeFocus
+        }
         // Picture area: the cover, or the placeholder when there is none or it failed.
         Item {
             id: pictureArea
             objectName: "course_card_picture"
             width: parent.width
             height: 210
-            clip: true
 
             Item {
                 id: placeholder
@@ -89,6 +96,10 @@ Basic.AbstractButton {
                     size: 40
                     strokeWidth: 3
                     value: card.ratioProgress
+                    color: AppPalette.highlight
+                    trackColor: AppPalette.outline
+                    Accessible.role: Accessible.ProgressBar
+                    Accessible.name: Math.round(value * 100) + "%"
                 }
                 Text {
                     objectName: "course_card_ratio"

@@ -105,8 +105,13 @@ Rectangle {
             implicitHeight: 44
             radius: 4
             color: AppPalette.surface
-            border.width: field.activeFocus ? 2 : 1
-            border.color: field.activeFocus ? AppPalette.primary : AppPalette.outline
+            border.width: 1
+            border.color: AppPalette.outline
+            FocusRing {
+                offset: 0
+                radius: 4
+                shown: field.activeFocus
+            }
         }
         CourseIcon {
             x: 10
@@ -165,6 +170,34 @@ Rectangle {
             topMargin: 4
             bottomMargin: 16
             boundsBehavior: Flickable.StopAtBounds
+            // One Tab stop: the keyboard walks the video and document rows only (arrows), starting
+            // at the current video; Enter opens the row.
+            activeFocusOnTab: true
+            Accessible.role: Accessible.List
+            Accessible.name: "Nội dung khóa học"
+            function actionable(row) {
+                const kind = panel.contents.get(row).rowKind;
+                return kind === CourseContentsListModel.VideoRow || kind === CourseContentsListModel.DocumentRow;
+            }
+            function stepKeyRow(step) {
+                for (let row = currentIndex + step; row >= 0 && row < count; row += step) {
+                    if (actionable(row)) {
+                        currentIndex = row;
+                        return true;
+                    }
+                }
+                return false;
+            }
+            onActiveFocusChanged: {
+                if (!activeFocus || actionable(currentIndex))
+                    return;
+                if (panel.contents.currentRow >= 0)
+                    currentIndex = panel.contents.currentRow;
+                else if (!stepKeyRow(1))
+                    stepKeyRow(-1);
+            }
+            Keys.onUpPressed: event => event.accepted = stepKeyRow(-1)
+            Keys.onDownPressed: event => event.accepted = stepKeyRow(1)
             Basic.ScrollBar.vertical: Basic.ScrollBar {
                 policy: Basic.ScrollBar.AlwaysOn
                 contentItem: Rectangle {
@@ -174,7 +207,7 @@ Rectangle {
                 }
             }
 
-            delegate: Item {
+            delegate: FocusScope {
                 id: slot
                 required property int index
                 required property int rowKind
@@ -219,6 +252,7 @@ Rectangle {
 
                 Loader {
                     id: body
+                    focus: true
                     x: 12
                     y: slot.gap + (slot.opensCard ? 8 : 0)
                     width: parent.width - 24
@@ -276,6 +310,7 @@ Rectangle {
                 Component {
                     id: videoRow
                     ContentsVideoRow {
+                        focus: true
                         itemId: slot.itemId
                         title: slot.title
                         duration: slot.duration
@@ -287,6 +322,7 @@ Rectangle {
                 Component {
                     id: documentRow
                     ContentsDocumentRow {
+                        focus: true
                         itemId: slot.itemId
                         title: slot.title
                         dimmed: slot.downloaded || panel.openedIds[slot.itemId] === true

@@ -215,6 +215,13 @@ FocusScope {
             bottomMargin: 24
             boundsBehavior: Flickable.StopAtBounds
             Basic.ScrollBar.vertical: Basic.ScrollBar {}
+            // One Tab stop: the current chapter takes the focus; arrows walk chapters and the
+            // lessons of an open one, Enter opens.
+            activeFocusOnTab: true
+            // A list filled after it was built has no current row yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            Accessible.role: Accessible.List
+            Accessible.name: "Nội dung khóa học"
 
             readonly property real columnWidth: Math.min(width - 32, 900)
 
@@ -281,7 +288,7 @@ FocusScope {
                 }
             }
 
-            delegate: Item {
+            delegate: FocusScope {
                 id: slot
                 required property string chapterId
                 required property string numberLine
@@ -292,6 +299,8 @@ FocusScope {
                 height: tile.height
                 ChapterTile {
                     id: tile
+                    focus: true
+                    onKeyItemChanged: if (activeFocus && keyItem) scroller.keepInView(keyItem)
                     x: (parent.width - width) / 2
                     width: scroll.columnWidth
                     chapterId: slot.chapterId

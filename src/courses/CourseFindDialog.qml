@@ -118,8 +118,13 @@ Basic.Popup {
                 implicitHeight: 48
                 radius: 8
                 color: AppPalette.surface
-                border.width: field.activeFocus ? 2 : 1
-                border.color: field.activeFocus ? AppPalette.primary : AppPalette.outline
+                border.width: 1
+                border.color: AppPalette.outline
+                FocusRing {
+                    offset: 0
+                    radius: 8
+                    shown: field.activeFocus
+                }
             }
             CourseIcon {
                 x: 12
@@ -230,11 +235,19 @@ Basic.Popup {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
-                    background: Rectangle {
+                    background: Item {
                         implicitHeight: 36
-                        radius: 18
-                        color: AppPalette.primary
-                        opacity: retryButton.down ? 0.12 : retryButton.hovered ? 0.08 : 0
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 18
+                            color: AppPalette.primary
+                            opacity: retryButton.down ? 0.12 : retryButton.hovered ? 0.08 : 0
+                        }
+                        FocusRing {
+                            offset: 0
+                            radius: 18
+                            shown: retryButton.visualFocus
+                        }
                     }
                 }
             }
@@ -287,9 +300,15 @@ Basic.Popup {
                     clip: true
                     bottomMargin: 12
                     boundsBehavior: Flickable.StopAtBounds
-                    keyNavigationEnabled: false
                     // Rows leaving with one keystroke come back with the next.
                     reuseItems: true
+                    // One Tab stop after the field: the current result takes the focus, arrows
+                    // move it, Enter chooses it.
+                    activeFocusOnTab: true
+                    // A list filled after it was built has no current row yet.
+                    onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+                    Accessible.role: Accessible.List
+                    Accessible.name: "Kết quả tìm kiếm"
                     Basic.ScrollBar.vertical: Basic.ScrollBar {}
 
                     delegate: CourseFindResultRow {

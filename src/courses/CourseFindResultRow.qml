@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import ZxrStudy.Appearance
+import ZxrStudy.Courses
 
 // One find result: the kind's symbol, the title and below it where it sits, a forward arrow.
 // Tapping anywhere on it, its texts included, chooses it.
@@ -19,6 +20,10 @@ Item {
     Accessible.name: titleText
     Accessible.description: subtitleText
     Accessible.onPressAction: row.chosen()
+    // Its list hands it the keyboard focus (arrows move between results).
+    Keys.onReturnPressed: row.chosen()
+    Keys.onEnterPressed: row.chosen()
+    Keys.onSpacePressed: row.chosen()
 
     Rectangle {
         visible: row.divider
@@ -31,6 +36,11 @@ Item {
         anchors.topMargin: row.divider ? 1 : 0
         color: AppPalette.onSurface
         opacity: mouse.pressed ? 0.10 : mouse.containsMouse ? 0.05 : 0
+    }
+    FocusRing {
+        anchors.topMargin: row.divider ? 1 : 0
+        offset: 0
+        shown: row.activeFocus
     }
     MouseArea {
         id: mouse

@@ -234,6 +234,16 @@ FocusScope {
             visible: page.controller.kind === CourseListController.Loaded && count > 0
             model: page.controller.courses
             clip: true
+            // Cards leaving the view are handed to those entering it instead of being destroyed
+            // and built again. (A larger cacheBuffer measured slower here: every extra row is
+            // moved and culled on each frame by the software scene graph.)
+            reuseItems: true
+            // One Tab stop: the current card takes the focus, arrows move it, Enter opens it.
+            activeFocusOnTab: true
+            // A list filled after it was built has no current row yet.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            Accessible.role: Accessible.List
+            Accessible.name: "Các khóa bạn đã sở hữu"
             flickableDirection: Flickable.VerticalFlick
             boundsBehavior: Flickable.DragOverBounds
             Basic.ScrollBar.vertical: Basic.ScrollBar {}

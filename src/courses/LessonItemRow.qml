@@ -18,6 +18,10 @@ AppCard {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.onPressAction: row.clicked()
+    // Its list hands it the keyboard focus (arrows move between rows).
+    Keys.onReturnPressed: row.clicked()
+    Keys.onEnterPressed: row.clicked()
+    Keys.onSpacePressed: row.clicked()
 
     Rectangle {
         objectName: "lesson_item_tint"
@@ -29,6 +33,10 @@ AppCard {
         anchors.fill: parent
         color: AppPalette.onSurface
         opacity: mouse.pressed ? 0.10 : mouse.containsMouse ? 0.05 : 0
+    }
+    FocusRing {
+        radius: row.radius + offset
+        shown: row.activeFocus
     }
     MouseArea {
         id: mouse

@@ -1,5 +1,6 @@
 import QtQuick
 import ZxrStudy.Appearance
+import ZxrStudy.Courses
 
 // One lesson inside a chapter tile: symbol, title, summary ("2 video · 1 tài liệu · 12:30"), chevron.
 Item {
@@ -8,6 +9,8 @@ Item {
     property string title
     property string summary
     property bool tinted: false
+    // Set by the chapter tile, which holds the keyboard focus and walks its rows.
+    property bool keyboardFocus: false
     signal clicked()
 
     implicitHeight: texts.height + 20
@@ -74,6 +77,10 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+    }
+    FocusRing {
+        offset: 0
+        shown: row.keyboardFocus
     }
     CourseIcon {
         id: chevron

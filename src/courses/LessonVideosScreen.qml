@@ -102,8 +102,14 @@ FocusScope {
         bottomMargin: 16
         boundsBehavior: Flickable.StopAtBounds
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
+        // One Tab stop: the current row takes the focus, arrows move it, Enter opens it.
+        activeFocusOnTab: true
+        // A list filled after it was built has no current row yet.
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+        Accessible.role: Accessible.List
+        Accessible.name: "Video và tài liệu"
 
-        delegate: Item {
+        delegate: FocusScope {
             id: slot
             required property var modelData
             required property int index
@@ -111,6 +117,7 @@ FocusScope {
             height: row.height
             LessonItemRow {
                 id: row
+                focus: true
                 readonly property var item: slot.modelData
                 // Documents are numbered among the documents, after the videos.
                 readonly property int documentIndex: slot.index - page.parts.length

@@ -1,5 +1,6 @@
 import QtQuick
 import ZxrStudy.Appearance
+import ZxrStudy.Courses
 
 // The student's mark on a video: 1 in progress (filled pause, warning colour), 2 done (check),
 // anything else not started (outlined play).

@@ -77,6 +77,18 @@ QtObject {
         return true;
     }
 
+    // Scrolls the least that shows all of `item` (a row or a part of one), at once.
+    function keepInView(item) {
+        if (!view || !item)
+            return;
+        const top = item.mapToItem(view.contentItem, 0, 0).y;
+        const margin = 8;
+        if (top - margin < view.contentY)
+            moveTo(bounded(top - margin), false);
+        else if (top + item.height + margin > view.contentY + view.height)
+            moveTo(bounded(Math.min(top - margin, top + item.height + margin - view.height)), false);
+    }
+
     // The view's header (or its first row when it has none).
     function showBeginning(animated) {
         if (!view)

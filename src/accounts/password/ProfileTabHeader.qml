@@ -37,5 +37,9 @@ Basic.AbstractButton {
             height: control.selected ? 3 : 1
             color: control.selected ? AppPalette.primary : AppPalette.divider
         }
+        FocusRing {
+            offset: 0
+            shown: control.visualFocus
+        }
     }
 }

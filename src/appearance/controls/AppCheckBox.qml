@@ -58,6 +58,14 @@ Basic.CheckBox {
         }
     }
 
+    background: Item {
+        FocusRing {
+            offset: 0
+            radius: 4
+            shown: control.visualFocus
+        }
+    }
+
     contentItem: Text {
         leftPadding: control.indicator.width + control.spacing
         text: control.text

@@ -21,6 +21,10 @@ Basic.Button {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: if (enabled) control.clicked()
+    // A focused button answers Enter too, not only Space: in a dialog it is the one the
+    // student moved to, whatever the dialog's default.
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
 
     contentItem: Row {
         spacing: 8
@@ -51,6 +55,10 @@ Basic.Button {
             radius: parent.radius
             color: control.foreground
             opacity: !control.enabled ? 0 : control.down ? 0.10 : control.visualFocus ? 0.10 : control.hovered ? 0.08 : 0
+        }
+        FocusRing {
+            radius: parent.radius + offset
+            shown: control.visualFocus
         }
     }
 }

@@ -19,6 +19,10 @@ Basic.Button {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: if (enabled) control.clicked()
+    // A focused button answers Enter too, not only Space: in a dialog it is the one the
+    // student moved to, whatever the dialog's default.
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
 
     contentItem: Text {
         text: control.text
@@ -28,9 +32,16 @@ Basic.Button {
         verticalAlignment: Text.AlignVCenter
     }
 
-    background: Rectangle {
-        radius: 4
-        color: control.foreground
-        opacity: !control.enabled ? 0 : control.down ? 0.10 : control.visualFocus ? 0.10 : control.hovered ? 0.08 : 0
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: 4
+            color: control.foreground
+            opacity: !control.enabled ? 0 : control.down ? 0.10 : control.visualFocus ? 0.10 : control.hovered ? 0.08 : 0
+        }
+        FocusRing {
+            radius: 4 + offset
+            shown: control.visualFocus
+        }
     }
 }

@@ -67,8 +67,15 @@ FocusScope {
         background: Rectangle {
             radius: 4
             color: AppPalette.surface
-            border.width: input.activeFocus ? 2 : 1
+            border.width: 1
             border.color: root.borderColor
+            // A focused field's border thickens in its state colour.
+            FocusRing {
+                offset: 0
+                radius: 4
+                border.color: root.borderColor
+                shown: input.activeFocus
+            }
         }
     }
 

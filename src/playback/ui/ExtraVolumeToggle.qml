@@ -18,7 +18,7 @@ Basic.Button {
     implicitHeight: 36
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     enabled: !stateHolder.extraBusy
     checkable: false
     checked: stateHolder.extraVolume
@@ -69,11 +69,19 @@ Basic.Button {
             }
         }
     }
-    background: Rectangle {
-        radius: 18
-        color: AppPalette.videoControlFill
-        border.width: control.stateHolder.extraVolume ? 1.5 : 0
-        border.color: AppPalette.warning
-        opacity: control.down ? 1 : control.hovered ? 0.9 : 0.7
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: 18
+            color: AppPalette.videoControlFill
+            border.width: control.stateHolder.extraVolume ? 1.5 : 0
+            border.color: AppPalette.warning
+            opacity: control.down ? 1 : control.hovered ? 0.9 : 0.7
+        }
+        FocusRing {
+            radius: 18 + offset
+            border.color: AppPalette.onVideo
+            shown: control.visualFocus
+        }
     }
 }

@@ -32,6 +32,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: labelText
     Accessible.onPressAction: if (enabled) banner.clicked()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: banner.clicked()
+    Keys.onEnterPressed: banner.clicked()
+    Keys.onSpacePressed: banner.clicked()
 
     Rectangle {
         anchors.fill: parent
@@ -40,6 +44,12 @@ Item {
                                               : AppPalette.alpha(AppPalette.videoBackground, 0.85)
         border.width: banner.styleName === "glass" ? 1 : 0
         border.color: AppPalette.alpha(AppPalette.onVideo, 0.25)
+    }
+
+    FocusRing {
+        radius: banner.styleName === "pill" ? height / 2 : (banner.styleName === "glass" ? 14 : 10) + offset
+        border.color: AppPalette.onVideo
+        shown: banner.activeFocus
     }
 
     MouseArea {
@@ -165,16 +175,27 @@ Item {
                     Text { id: chipText; textFormat: Text.PlainText; anchors.centerIn: parent; text: "Tài liệu ↗"; font.pixelSize: 11; color: AppPalette.onVideo }
                 }
                 Item {
+                    id: closeBox
                     visible: banner.glassCard
                     width: 28
                     height: 28
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Đóng"
+                    Accessible.onPressAction: banner.dismissed()
+                    Keys.onReturnPressed: banner.dismissed()
+                    Keys.onEnterPressed: banner.dismissed()
+                    Keys.onSpacePressed: banner.dismissed()
                     PlayerIcon { anchors.centerIn: parent; name: "close"; size: 16; color: AppPalette.onVideo }
+                    FocusRing {
+                        offset: 0
+                        radius: 14
+                        border.color: AppPalette.onVideo
+                        shown: closeBox.activeFocus
+                    }
                     MouseArea {
                         objectName: "overlay-close-" + banner.idText
                         anchors.fill: parent
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Đóng"
-                        Accessible.onPressAction: banner.dismissed()
                         onClicked: banner.dismissed()
                     }
                 }

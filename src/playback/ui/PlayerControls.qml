@@ -6,7 +6,7 @@ import ZxrStudy.Playback
 // The control layer over the video: -10 s, play/pause and +10 s in the centre; along the bottom
 // the time, volume, extra volume, speed and full-screen controls above the progress slider.
 // The page maps the keyboard onto the same actions (PlayerKeys).
-Item {
+FocusScope {
     id: controls
     objectName: "player-controls"
 
@@ -173,7 +173,7 @@ Item {
                     implicitWidth: Math.max(48, speedLabel.implicitWidth + 20)
                     implicitHeight: 32
                     hoverEnabled: true
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
                     text: controlState.speedText
                     Accessible.role: Accessible.Button
                     Accessible.name: "Tốc độ phát"
@@ -191,10 +191,18 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
-                    background: Rectangle {
-                        radius: 16
-                        color: AppPalette.videoControlFill
-                        opacity: speedButton.hovered ? 0.9 : 0.7
+                    background: Item {
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 16
+                            color: AppPalette.videoControlFill
+                            opacity: speedButton.hovered ? 0.9 : 0.7
+                        }
+                        FocusRing {
+                            radius: 16 + offset
+                            border.color: AppPalette.onVideo
+                            shown: speedButton.visualFocus
+                        }
                     }
                     Basic.Menu {
                         id: speedMenu
@@ -238,7 +246,10 @@ Item {
                     enabled: controls.canSeek
                     from: 0
                     to: Math.max(1, controls.durationMs)
-                    focusPolicy: Qt.NoFocus
+                    // A Tab stop; its arrows ask for the same 10-s steps as the buttons.
+                    focusPolicy: Qt.TabFocus
+                    Keys.onLeftPressed: controls.seekBy(-10000)
+                    Keys.onRightPressed: controls.seekBy(10000)
                     Accessible.name: controlState.timeText(value)
                     value: Math.max(0, Math.min(to, controls.dragValue !== undefined ? controls.dragValue : controls.positionMs))
                     onMoved: {
@@ -278,6 +289,11 @@ Item {
                         radius: 7
                         visible: progress.enabled
                         color: AppPalette.primary
+                        FocusRing {
+                            radius: width / 2
+                            border.color: AppPalette.onVideo
+                            shown: progress.visualFocus
+                        }
                     }
                 }
                 Basic.ProgressBar {

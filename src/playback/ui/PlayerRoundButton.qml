@@ -16,7 +16,9 @@ Basic.Button {
     implicitHeight: diameter
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it; a pointer press leaves the keyboard focus where it was, so the page's
+    // keys keep working after a click.
+    focusPolicy: Qt.TabFocus
 
     Accessible.role: Accessible.Button
     Accessible.name: toolTipText
@@ -38,5 +40,10 @@ Basic.Button {
         radius: width / 2
         // Dark enough for the white icon to read over a bright picture.
         color: AppPalette.alpha(AppPalette.videoBackground, control.down ? 0.75 : control.hovered ? 0.65 : 0.5)
+        FocusRing {
+            radius: width / 2
+            border.color: AppPalette.onVideo
+            shown: control.visualFocus
+        }
     }
 }

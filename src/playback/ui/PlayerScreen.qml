@@ -300,10 +300,13 @@ FocusScope {
                 PlayerControls {
                     id: controls
                     anchors.fill: parent
-                    opacity: driver.controlsVisible ? 1 : 0
-                    enabled: driver.controlsVisible
-                    visible: opacity > 0
+                    // Hidden controls stay in the Tab order: one taking the keyboard focus shows
+                    // them, and they stay while it is there. Pointer presses on hidden controls
+                    // only bring them back (the guard below).
+                    readonly property bool shown: driver.controlsVisible || activeFocus
+                    opacity: shown ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: 200 } }
+                    onActiveFocusChanged: if (activeFocus) driver.showControls()
                     controller: driver.controller
                     userId: page.args.userId || ""
                     canSeek: page.logic ? page.logic.canSeek : false
@@ -313,6 +316,12 @@ FocusScope {
                     onToggleFullScreen: page.setFullScreen(!page.fullScreen)
                     onBump: driver.showControls()
                     onToggleVisibility: driver.toggleControls()
+                }
+                MouseArea {
+                    objectName: "player_controls_guard"
+                    anchors.fill: controls
+                    enabled: !controls.shown
+                    onClicked: driver.toggleControls()
                 }
 
                 OverlayLayerView {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+// A determinate progress ring: `value` 0..1 of the circle in `color` over a `trackColor` track.
+// Each look (value in whole percent, colours, size) is painted once and shared by every card.
+class CourseProgressRing : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qreal value READ value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(qreal size READ size WRITE setSize NOTIFY sizeChanged)
+    Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY trackColorChanged)
+
+public:
+    explicit CourseProgressRing(QQuickItem *parent = nullptr);
+
+    qreal value() const { return m_value; }
+    void setValue(qreal value);
+    qreal size() const { return m_size; }
+    void setSize(qreal size);
+    qreal strokeWidth() const { return m_strokeWidth; }
+    void setStrokeWidth(qreal width);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    QColor trackColor() const { return m_trackColor; }
+    void setTrackColor(const QColor &color);
+
+signals:
+    void valueChanged();
+    void sizeChanged();
+    void strokeWidthChanged();
+    void colorChanged();
+    void trackColorChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    qreal m_value = 0;
+    qreal m_size = 40;
+    qreal m_strokeWidth = 3;
+    QColor m_color = Qt::black;
+    QColor m_trackColor = Qt::gray;
+};
