@@ -196,8 +196,10 @@ Rectangle {
                 else if (!stepKeyRow(1))
                     stepKeyRow(-1);
             }
-            Keys.onUpPressed: event => event.accepted = stepKeyRow(-1)
-            Keys.onDownPressed: event => event.accepted = stepKeyRow(1)
+            // The list's own arrows would stop on headings.
+            keyNavigationEnabled: false
+            Keys.onUpPressed: stepKeyRow(-1)
+            Keys.onDownPressed: stepKeyRow(1)
             Basic.ScrollBar.vertical: Basic.ScrollBar {
                 policy: Basic.ScrollBar.AlwaysOn
                 contentItem: Rectangle {

@@ -360,6 +360,26 @@ Item {
             compare(focusedControl().Accessible.name, "Chương 2: Hàm số", "past the last lesson: the next chapter");
         }
 
+        // The contents panel's arrows stop on videos and documents only, never on headings.
+        function test_contentsPanelArrowsSkipHeadings() {
+            openPage("contents");
+            tabTo("Cài đặt");
+            const seen = [];
+            for (const key of [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Up]) {
+                keyClick(key);
+                seen.push(focusedControl().Accessible.name);
+            }
+            compare(seen, ["Tài liệu 1: Đề cương", "Tài liệu 1: Sách", "Đạo hàm cơ bản", "Đạo hàm cơ bản",
+                           "Tài liệu 1: Sách"]);
+            tabTo("Tìm bài học / video");
+            tabTo("Tài liệu 1: Sách");
+            keyClick(Qt.Key_Up);
+            keyClick(Qt.Key_Up);
+            keyClick(Qt.Key_Up);
+            keyClick(Qt.Key_Up);
+            compare(focusedControl().Accessible.name, "Chào mừng", "the first video is the top");
+        }
+
         // Enter presses the button that has the focus, not the dialog's default.
         function test_enterPressesTheFocusedButton() {
             const resume = popup(resumeComponent);
