@@ -22,6 +22,8 @@
 #include "playback/player/playback_policy.h"
 #include "playback/playback_services.h"
 #include "playback/player/player_repository.h"
+#include "playback/video/libmpv_backend.h"
+#include "playback/video/libmpv_video_controller.h"
 #include "playback/stream/player_web_api.h"
 #include "playback/stream/stream_resolver.h"
 #include "support/fake_service.h"
@@ -36,6 +38,8 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <chrono>
+#include <clocale>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -115,3 +119,28 @@ public:
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<WebCookieJar> jar;
 };
+
+// libmpv as the app starts it (numbers in the C locale, the backend opened): once per test program.
+inline void startLibmpvAsTheAppDoes()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    initializeLibmpvBackend();
+}
+
+// A libmpv controller with neither display nor sound.
+inline LibmpvVideoController *quietLibmpvController(std::chrono::milliseconds readyLimit = std::chrono::seconds(20))
+{
+    LibmpvVideoController::Options options;
+    options.videoOutput = "null";
+    options.audioOutput = "null";
+    options.readyLimit = readyLimit;
+    return new LibmpvVideoController(options);
+}
+
+// Each test's start: the service back to its first state, a fresh registry and home, signed in.
+inline void startSignedIn(FakeService &service, std::optional<PlayerFixture> &fixture, PlaybackPolicy policy = {})
+{
+    service.control(QStringLiteral("reset"));
+    fixture.emplace(service, policy);
+    fixture->signIn();
+}

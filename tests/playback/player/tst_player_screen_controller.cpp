@@ -2,8 +2,6 @@
 // service's HLS streams, which answer only to the right Cookie, Referer and User-Agent.
 #include "playback/player_fixture.h"
 
-#include "playback/video/libmpv_backend.h"
-#include "playback/video/libmpv_video_controller.h"
 #include "playback/player/player_logic.h"
 #include "playback/player/player_screen_controller.h"
 
@@ -11,22 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <clocale>
-
 using namespace std::chrono_literals;
-
-namespace {
-
-LibmpvVideoController *quietController(std::chrono::milliseconds readyLimit = 20s)
-{
-    LibmpvVideoController::Options options;
-    options.videoOutput = "null";
-    options.audioOutput = "null";
-    options.readyLimit = readyLimit;
-    return new LibmpvVideoController(options);
-}
-
-} // namespace
 
 class TestPlayerScreenController : public QObject
 {
@@ -35,16 +18,13 @@ class TestPlayerScreenController : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        initializeLibmpvBackend();
+        startLibmpvAsTheAppDoes();
         QVERIFY(service.isRunning());
     }
 
     void init()
     {
-        service.control("reset");
-        fixture.emplace(service);
-        fixture->signIn();
+        startSignedIn(service, fixture);
         service.clearLog();
     }
     void cleanup() { fixture.reset(); }
@@ -71,7 +51,7 @@ private slots:
     void opensPlaysAndReportsWatchTime()
     {
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietController(), nullptr, nullptr);
+        PlayerScreenController driver(quietLibmpvController(), nullptr, nullptr);
         driver.setUserId("101");
         driver.setWatchTimeInterval(400ms);
         driver.setPageTitle("Tiêu đề của route");
@@ -117,7 +97,7 @@ private slots:
     void endOfVideoReportedOncePerStream()
     {
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietController(), nullptr, nullptr);
+        PlayerScreenController driver(quietLibmpvController(), nullptr, nullptr);
         driver.setUserId("101");
         driver.setLogic(&logic);
         logic.loadVideo("101", "KH01", "V1111", "");
@@ -135,7 +115,7 @@ private slots:
     void kickedWatchTimeAnswerEndsPlayback()
     {
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietController(), nullptr, nullptr);
+        PlayerScreenController driver(quietLibmpvController(), nullptr, nullptr);
         driver.setUserId("101");
         driver.setWatchTimeInterval(300ms);
         driver.setLogic(&logic);
@@ -158,7 +138,7 @@ private slots:
         // Every playlist request fails, so no open ever gets its duration.
         service.control("fault", {{"path", "/khoa-hoc/stream/"}, {"kind", "status"}, {"status", 404}, {"times", 0}});
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietController(1500ms), nullptr, nullptr);
+        PlayerScreenController driver(quietLibmpvController(1500ms), nullptr, nullptr);
         driver.setUserId("101");
         driver.setLogic(&logic);
         logic.loadVideo("101", "KH01", "V1111", "");
@@ -181,7 +161,7 @@ private slots:
     {
         service.control("fault", {{"path", "/khoa-hoc/stream/"}, {"kind", "status"}, {"status", 503}, {"times", 0}});
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietController(), nullptr, nullptr);
+        PlayerScreenController driver(quietLibmpvController(), nullptr, nullptr);
         driver.setUserId("101");
         driver.setLogic(&logic);
         driver.selectVideo("KH01", "V1111", "");
@@ -200,7 +180,7 @@ private slots:
     void closingDisposesTheController()
     {
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        auto *driver = new PlayerScreenController(quietController(), nullptr, nullptr);
+        auto *driver = new PlayerScreenController(quietLibmpvController(), nullptr, nullptr);
         driver->setUserId("101");
         driver->setLogic(&logic);
         logic.loadVideo("101", "KH01", "V1111", "");

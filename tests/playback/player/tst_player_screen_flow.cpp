@@ -3,8 +3,6 @@
 #include "playback/player_fixture.h"
 
 #include "platform/recording_url_launcher.h"
-#include "playback/video/libmpv_backend.h"
-#include "playback/video/libmpv_video_controller.h"
 #include "playback/player/player_logic.h"
 #include "playback/player/player_screen_controller.h"
 #include "playback/player/progress_store.h"
@@ -12,20 +10,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <clocale>
-
 using namespace std::chrono;
 using namespace std::chrono_literals;
 
 namespace {
-
-LibmpvVideoController *quietController()
-{
-    LibmpvVideoController::Options options;
-    options.videoOutput = "null";
-    options.audioOutput = "null";
-    return new LibmpvVideoController(options);
-}
 
 const ProgressKey kKey{QStringLiteral("101"), QStringLiteral("KH01"), QStringLiteral("V1111")};
 
@@ -34,7 +22,7 @@ struct Page {
     Page(PlayerFixture &fixture, std::shared_ptr<ProgressStore> store)
         : logic(fixture.get<PlayerRepository>()), launcher(std::make_shared<RecordingUrlLauncher>())
     {
-        driver = new PlayerScreenController(quietController(), store, launcher);
+        driver = new PlayerScreenController(quietLibmpvController(), store, launcher);
         driver->setUserId("101");
         driver->setLogic(&logic);
     }
@@ -56,16 +44,13 @@ class TestPlayerScreenFlow : public QObject
 private slots:
     void initTestCase()
     {
-        std::setlocale(LC_NUMERIC, "C");
-        initializeLibmpvBackend();
+        startLibmpvAsTheAppDoes();
         QVERIFY(service.isRunning());
     }
 
     void init()
     {
-        service.control("reset");
-        fixture.emplace(service, PlaybackPolicy{200, 0ms});
-        fixture->signIn();
+        startSignedIn(service, fixture, PlaybackPolicy{200, 0ms});
         store = std::make_shared<ProgressStore>(fixture->preferences);
     }
     void cleanup()

@@ -36,6 +36,18 @@ QString failureOf(QCoro::Task<> task)
     return text;
 }
 
+// A keeper over the test's store with a scripted controller and its own seek chain.
+struct KeeperRig
+{
+    explicit KeeperRig(std::shared_ptr<ProgressStore> store) : keeper(std::move(store), &chain)
+    {
+        keeper.setController(&controller);
+    }
+    SeekChain chain;
+    ScriptedVideoController controller;
+    ProgressKeeper keeper;
+};
+
 } // namespace
 
 class TestProgressStore : public QObject
@@ -148,10 +160,9 @@ private slots:
     // Updates at 10, 12 and 14.9 s write only 10 s; 15 s is written next; the last 5 s clear.
     void periodicSavesKeepTheirDistance()
     {
-        SeekChain chain;
-        ScriptedVideoController controller;
-        ProgressKeeper keeper(m_store, &chain);
-        keeper.setController(&controller);
+        KeeperRig rig(m_store);
+        auto &controller = rig.controller;
+        auto &keeper = rig.keeper;
         QCOMPARE(keeper.beginStream(kKey), std::nullopt);
         const auto saveAt = [&](milliseconds p) { QCoro::waitFor(keeper.save(p, false)); return m_store->load(kKey); };
         QCOMPARE(saveAt(4900ms), std::nullopt);
@@ -174,104 +185,83 @@ private slots:
 
     void nothingIsSavedWithoutReadyControllerOrWhileResuming()
     {
-        SeekChain chain;
-        ScriptedVideoController controller;
+        KeeperRig rig(m_store);
+        auto &controller = rig.controller;
+        auto &keeper = rig.keeper;
         controller.readyValue = false;
-        ProgressKeeper keeper(m_store, &chain);
-        keeper.setController(&controller);
         keeper.beginStream(kKey);
         QCoro::waitFor(keeper.save(20000ms, true));
         QCOMPARE(m_store->load(kKey), std::nullopt);
     }
 
-    // Saved 30 s, answer "continue": seek 30 s, play, wait for 30.05 s, seek 30 s again.
-    void resumeAccepted()
+    // What resuming does with the saved position and the student's answer to "continue?".
+    // Positions passed while the question is open are never written.
+    void resume_data()
     {
-        m_store->save(kKey, 30000ms);
-        SeekChain chain;
-        ScriptedVideoController controller;
-        ProgressKeeper keeper(m_store, &chain);
-        keeper.setController(&controller);
-        const auto saved = keeper.beginStream(kKey);
-        QCOMPARE(saved, std::optional(30000ms));
-        QSignalSpy asked(&keeper, &ProgressKeeper::questionAsked);
-        QTimer::singleShot(0, &keeper, [&] {
-            QVERIFY(keeper.asking());
-            // Positions passed while resuming are never written.
-            QCoro::waitFor(keeper.save(60000ms, true));
-            keeper.answer(true);
+        QTest::addColumn<qint64>("saved");       // -1: nothing saved
+        QTest::addColumn<bool>("sameVideo");     // the same video again: no question
+        QTest::addColumn<QString>("answer");     // "continue", "restart", "close" (the page), "" (not asked)
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<qint64>("storedAfter"); // -1: no entry
+        QTest::addColumn<qint64>("lastSaved");   // -1: none, -2: not checked
+        QTest::newRow("continue: seek, play, wait for 30.05 s, seek again")
+            << qint64(30000) << false << "continue" << QStringList{"seek 30000", "play", "seek 30000"}
+            << qint64(30000) << qint64(30000);
+        QTest::newRow("restart removes the entry")
+            << qint64(30000) << false << "restart" << QStringList{"seek 0", "play", "seek 0"} << qint64(-1)
+            << qint64(-1);
+        QTest::newRow("closing while asking stops without seeking")
+            << qint64(30000) << false << "close" << QStringList{} << qint64(30000) << qint64(-2);
+        QTest::newRow("saved near the end is cleared and starts at zero")
+            << qint64(97000) << false << "" << QStringList{"seek 0", "play", "seek 0"} << qint64(-1) << qint64(-2);
+        QTest::newRow("same video resumes without asking")
+            << qint64(20000) << true << "" << QStringList{"seek 20000", "play", "seek 20000"} << qint64(-1)
+            << qint64(-2);
+    }
+    void resume()
+    {
+        QFETCH(qint64, saved);
+        QFETCH(bool, sameVideo);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, calls);
+        QFETCH(qint64, storedAfter);
+        QFETCH(qint64, lastSaved);
+        const auto entry = [](qint64 ms) { return ms < 0 ? std::nullopt : std::optional<milliseconds>(ms); };
+        KeeperRig rig(m_store);
+        std::optional<milliseconds> from = milliseconds(saved);
+        if (!sameVideo) {
+            m_store->save(kKey, milliseconds(saved));
+            from = rig.keeper.beginStream(kKey);
+            QCOMPARE(from, std::optional<milliseconds>(saved));
+        }
+        QSignalSpy asked(&rig.keeper, &ProgressKeeper::questionAsked);
+        QTimer::singleShot(0, &rig.keeper, [&] {
+            if (answer.isEmpty())
+                return;
+            QVERIFY(rig.keeper.asking());
+            QCoro::waitFor(rig.keeper.save(60000ms, true));
+            if (answer == "close")
+                rig.keeper.close();
+            else
+                rig.keeper.answer(answer == "continue");
         });
-        QCoro::waitFor(keeper.resume(saved, false));
-        QCOMPARE(asked.count(), 1);
-        QCOMPARE(asked.first().first().toString(), QStringLiteral("0:30"));
-        QCOMPARE(controller.calls, QStringList({"seek 30000", "play", "seek 30000"}));
-        QCOMPARE(m_store->load(kKey), std::optional(30000ms));
-        QCOMPARE(keeper.lastSaved(), std::optional(30000ms));
-        QVERIFY(!keeper.isResuming());
-    }
-
-    void resumeRestartRemovesTheEntry()
-    {
-        m_store->save(kKey, 30000ms);
-        SeekChain chain;
-        ScriptedVideoController controller;
-        ProgressKeeper keeper(m_store, &chain);
-        keeper.setController(&controller);
-        const auto saved = keeper.beginStream(kKey);
-        QTimer::singleShot(0, &keeper, [&] { keeper.answer(false); });
-        QCoro::waitFor(keeper.resume(saved, false));
-        QCOMPARE(m_store->load(kKey), std::nullopt);
-        QCOMPARE(controller.calls, QStringList({"seek 0", "play", "seek 0"}));
-        QCOMPARE(keeper.lastSaved(), std::nullopt);
-    }
-
-    void sameVideoResumesWithoutAsking()
-    {
-        SeekChain chain;
-        ScriptedVideoController controller;
-        ProgressKeeper keeper(m_store, &chain);
-        keeper.setController(&controller);
-        QSignalSpy asked(&keeper, &ProgressKeeper::questionAsked);
-        QCoro::waitFor(keeper.resume(20000ms, true));
-        QCOMPARE(asked.count(), 0);
-        QCOMPARE(controller.calls, QStringList({"seek 20000", "play", "seek 20000"}));
-    }
-
-    void closingWhileAskingStopsWithoutSeeking()
-    {
-        m_store->save(kKey, 30000ms);
-        SeekChain chain;
-        ScriptedVideoController controller;
-        ProgressKeeper keeper(m_store, &chain);
-        keeper.setController(&controller);
-        const auto saved = keeper.beginStream(kKey);
-        QTimer::singleShot(0, &keeper, [&] { keeper.close(); });
-        QCoro::waitFor(keeper.resume(saved, false));
-        QVERIFY(controller.calls.isEmpty());
-        QCOMPARE(m_store->load(kKey), std::optional(30000ms));
-        QVERIFY(!keeper.isResuming());
-    }
-
-    void savedNearTheEndIsClearedAndStartsAtZero()
-    {
-        m_store->save(kKey, 97000ms);
-        SeekChain chain;
-        ScriptedVideoController controller;
-        ProgressKeeper keeper(m_store, &chain);
-        keeper.setController(&controller);
-        const auto saved = keeper.beginStream(kKey);
-        QCoro::waitFor(keeper.resume(saved, false));
-        QCOMPARE(m_store->load(kKey), std::nullopt);
-        QCOMPARE(controller.calls, QStringList({"seek 0", "play", "seek 0"}));
+        QCoro::waitFor(rig.keeper.resume(from, sameVideo));
+        QCOMPARE(asked.count(), answer.isEmpty() ? 0 : 1);
+        if (!answer.isEmpty())
+            QCOMPARE(asked.first().first().toString(), QStringLiteral("0:30"));
+        QCOMPARE(rig.controller.calls, calls);
+        QCOMPARE(m_store->load(kKey), entry(storedAfter));
+        if (lastSaved != -2)
+            QCOMPARE(rig.keeper.lastSaved(), entry(lastSaved));
+        QVERIFY(!rig.keeper.isResuming());
     }
 
     void playbackThatNeverAdvancesTimesOutAndPauses()
     {
-        SeekChain chain;
-        ScriptedVideoController controller;
+        KeeperRig rig(m_store);
+        auto &controller = rig.controller;
+        auto &keeper = rig.keeper;
         controller.advanceOnPlay = false;
-        ProgressKeeper keeper(m_store, &chain);
-        keeper.setController(&controller);
         keeper.setAdvanceLimit(50ms);
         QCOMPARE(failureOf(keeper.startAt(30000ms)), QStringLiteral("Playback did not advance beyond 0:00:30.000000 within 0:00:00.050000."));
         QTRY_COMPARE(controller.calls, QStringList({"seek 30000", "play", "pause"}));
@@ -280,11 +270,11 @@ private slots:
     // A forced save waits until the chained seeks have finished and saves where they landed.
     void forcedSaveWaitsForTheSeekChain()
     {
-        SeekChain chain;
-        ScriptedVideoController controller;
+        KeeperRig rig(m_store);
+        auto &controller = rig.controller;
+        auto &keeper = rig.keeper;
+        auto &chain = rig.chain;
         controller.seekDelay = 30ms;
-        ProgressKeeper keeper(m_store, &chain);
-        keeper.setController(&controller);
         keeper.beginStream(kKey);
         auto first = chain.seek(&controller, 20000ms);
         auto second = chain.seek(&controller, 50000ms);
