@@ -3,7 +3,10 @@
 // frames. Prints the interval between swaps (mean, p50, p95, p99, max, count over 20 ms, i.e.
 // dropped at 50 fps) and the render time per frame (beforeRendering to afterRendering).
 // Covers are empty, so cards show the placeholder and nothing touches the network.
-// Usage: zxr-bench-dashboard [SECONDS_EACH_WAY]
+// With --reference it scrolls a bare GridView of the same geometry instead (300 plain rectangles
+// with one line of text each): what Qt Quick itself achieves on this machine, the floor the
+// dashboard's figures are read against.
+// Usage: zxr-bench-dashboard [SECONDS_EACH_WAY] [--reference]
 #include "support/dashboard_view.h"
 #include "app/app_modules.h"
 #include "app/configure_services.h"
@@ -17,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPropertyAnimation>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -42,6 +46,33 @@ QString courseListAnswer(int count)
                                    {"Duration", "24"}, {"View", 10}, {"Views", 4}});
     return QString::fromUtf8(QJsonDocument(courses).toJson(QJsonDocument::Compact));
 }
+
+// The dashboard grid's geometry at 1280x800 (4 columns of 296 x 406 cells), with plain cards.
+const char *kReferenceGrid = R"(
+import QtQuick
+Rectangle {
+    color: "#f5f5f5"
+    property int kind: 2
+    GridView {
+        objectName: "course_list"
+        anchors.fill: parent
+        clip: true
+        reuseItems: true
+        readonly property int columns: Math.max(1, Math.floor((Math.min(width, 1300) - 32 + 16) / (280 + 16)))
+        leftMargin: 16
+        cellWidth: (Math.min(width, 1300) - 32 + 16) / columns
+        cellHeight: 406
+        model: 300
+        delegate: Rectangle {
+            required property int index
+            width: GridView.view.cellWidth - 16
+            height: 390
+            color: "white"
+            Text { x: 12; y: 222; text: "Khóa học số " + parent.index }
+        }
+    }
+}
+)";
 
 double percentile(std::vector<double> values, double p)
 {
@@ -87,15 +118,28 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     const int eachWayMs = int(app.arguments().value(1, QStringLiteral("6")).toDouble() * 1000);
 
+    const bool reference = app.arguments().contains(QStringLiteral("--reference"));
+    const int courseCount = 300;
+
     // Pages reach services through the registry; the runner gives a throwaway home.
     QQuickView view;
-    if (!showDashboard(view))
+    CourseListController *controller = nullptr;
+    if (reference) {
+        QQmlComponent grid(view.engine());
+        grid.setData(kReferenceGrid, QUrl());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1280, 800);
+        view.setContent(QUrl(), &grid, grid.create());
+        view.show();
+    } else if (!showDashboard(view)) {
         return 2;
+    }
     QObject *page = view.rootObject();
-    auto *controller = page->property("controller").value<CourseListController *>();
-    auto *list = page->findChild<QQuickItem *>(QStringLiteral("course_list"));
-    if (!controller || !list) {
-        std::fprintf(stderr, "dashboard has no controller or course_list\n");
+    auto *list = page ? page->findChild<QQuickItem *>(QStringLiteral("course_list")) : nullptr;
+    if (!reference)
+        controller = page->property("controller").value<CourseListController *>();
+    if ((!reference && !controller) || !list) {
+        std::fprintf(stderr, "no controller or course_list\n");
         return 2;
     }
 
@@ -121,8 +165,9 @@ int main(int argc, char **argv)
     });
 
     // The page asks the (absent) service first; once that settles, the prepared answer replaces it.
-    pollUntil(&app, 10000, [&] { return controller->kind() != CourseListController::Loading; }, [&](bool) {
-        controller->adoptAnswer(courseListAnswer(300));
+    pollUntil(&app, 10000, [&] { return !controller || controller->kind() != CourseListController::Loading; }, [&](bool) {
+        if (controller)
+            controller->adoptAnswer(courseListAnswer(courseCount));
         // Let the cards be built and drawn before scrolling.
         QTimer::singleShot(1500, &app, [&] {
             // The grid builds only the rows in sight, but its height must count every row:
@@ -132,13 +177,15 @@ int main(int argc, char **argv)
                 + list->property("bottomMargin").toDouble() - list->height();
             const double bottom = top + range;
             const int columns = list->property("columns").toInt();
-            const int rows = columns > 0 ? (controller->courses()->count() + columns - 1) / columns : 0;
+            const int count = controller ? controller->courses()->count() : list->property("count").toInt();
+            const int rows = columns > 0 ? (count + columns - 1) / columns : 0;
             const double needed = rows * list->property("cellHeight").toDouble() - list->height();
-            std::printf("scroll_range_px=%.0f rows=%d columns=%d rows_height_px=%.0f each_way_ms=%d\n", range, rows,
-                        columns, needed + list->height(), eachWayMs);
-            if (controller->kind() != CourseListController::Loaded || range <= 0 || range < needed) {
+            std::printf("scene=%s scroll_range_px=%.0f rows=%d columns=%d rows_height_px=%.0f each_way_ms=%d\n",
+                        reference ? "reference" : "dashboard", range, rows, columns, needed + list->height(), eachWayMs);
+            const bool loaded = controller ? controller->kind() == CourseListController::Loaded : count == courseCount;
+            if (!loaded || range <= 0 || range < needed) {
                 std::fprintf(stderr, "the list does not scroll its whole height (kind %d, scroll range %.0f, "
-                             "rows need %.0f): no frame figures\n", int(controller->kind()), range, needed);
+                             "rows need %.0f): no frame figures\n", controller ? int(controller->kind()) : -1, range, needed);
                 exitCode = 3;
                 QCoreApplication::quit();
                 return;

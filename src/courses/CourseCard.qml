@@ -36,12 +36,16 @@ Basic.AbstractButton {
     background: AppCard {
         radius: 8
         elevation: card.hovered ? 2 : 1
+        // The placeholder's colour, painted with the card.
+        bandColor: placeholder.visible ? AppPalette.primary : "transparent"
+        bandHeight: pictureArea.height
         Rectangle {
             anchors.fill: parent
             anchors.margins: -16
             radius: 8
             color: AppPalette.onSurface
             opacity: card.down || card.activeFocus ? 0.10 : card.hovered ? 0.05 : 0
+            visible: opacity > 0
         }
     }
 
@@ -62,9 +66,7 @@ Basic.AbstractButton {
                 objectName: "course_card_placeholder"
                 anchors.fill: parent
                 visible: cover.status !== CoverPicture.Ready
-                // Rounded at the top only, like the card.
-                Rectangle { anchors.fill: parent; radius: 8; color: AppPalette.primary }
-                Rectangle { anchors.fill: parent; anchors.topMargin: 8; color: AppPalette.primary }
+                // Its colour is the card's top band (the background).
                 CourseIcon {
                     anchors.centerIn: parent
                     name: "play"
@@ -81,20 +83,20 @@ Basic.AbstractButton {
                 visible: status === CoverPicture.Ready
             }
 
-            // Progress badge.
-            Rectangle {
+            // Progress badge: the ring on a disc of the surface colour, painted as one picture.
+            Item {
                 objectName: "course_card_badge"
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 8
                 width: 44
                 height: 44
-                radius: 22
-                color: AppPalette.surface
                 CourseProgressRing {
                     anchors.centerIn: parent
                     size: 40
                     strokeWidth: 3
+                    discColor: AppPalette.surface
+                    discMargin: 2
                     value: card.ratioProgress
                     color: AppPalette.highlight
                     trackColor: AppPalette.outline

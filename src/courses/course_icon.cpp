@@ -1,6 +1,6 @@
 #include "course_icon.h"
 
-#include "cached_picture_node.h"
+#include "appearance/cached_picture_node.h"
 
 #include <QHash>
 #include <QPainter>

@@ -6,6 +6,7 @@
 
 // A determinate progress ring: `value` 0..1 of the circle in `color` over a `trackColor` track.
 // Each look (value in whole percent, colours, size) is painted once and shared by every card.
+// A badge puts it on a disc of `discColor` reaching `discMargin` beyond the ring, painted with it.
 class CourseProgressRing : public QQuickItem
 {
     Q_OBJECT
@@ -15,6 +16,8 @@ class CourseProgressRing : public QQuickItem
     Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY trackColorChanged)
+    Q_PROPERTY(QColor discColor READ discColor WRITE setDiscColor NOTIFY discChanged)
+    Q_PROPERTY(qreal discMargin READ discMargin WRITE setDiscMargin NOTIFY discChanged)
 
 public:
     explicit CourseProgressRing(QQuickItem *parent = nullptr);
@@ -29,6 +32,10 @@ public:
     void setColor(const QColor &color);
     QColor trackColor() const { return m_trackColor; }
     void setTrackColor(const QColor &color);
+    QColor discColor() const { return m_discColor; }
+    void setDiscColor(const QColor &color);
+    qreal discMargin() const { return m_discMargin; }
+    void setDiscMargin(qreal margin);
 
 signals:
     void valueChanged();
@@ -36,6 +43,7 @@ signals:
     void strokeWidthChanged();
     void colorChanged();
     void trackColorChanged();
+    void discChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
@@ -47,4 +55,6 @@ private:
     qreal m_strokeWidth = 3;
     QColor m_color = Qt::black;
     QColor m_trackColor = Qt::gray;
+    QColor m_discColor = Qt::transparent;
+    qreal m_discMargin = 0;
 };

@@ -2,7 +2,7 @@ import QtQuick
 import ZxrStudy.Appearance
 
 // A card: surface colour, corners of 2, a low shadow (elevation 1) drawn without shaders so it
-// looks the same on the software scene graph.
+// looks the same on the software scene graph, painted once per look and size (CardSurface).
 Item {
     id: card
 
@@ -10,6 +10,9 @@ Item {
     property real radius: 2
     property real elevation: 1
     property alias color: face.color
+    // A coloured band across the top, inside the rounded corners (a picture area still empty).
+    property alias bandColor: face.bandColor
+    property alias bandHeight: face.bandHeight
     property real padding: 16
     property real leftPadding: padding
     property real rightPadding: padding
@@ -19,28 +22,14 @@ Item {
     implicitWidth: body.childrenRect.width + leftPadding + rightPadding
     implicitHeight: body.childrenRect.height + topPadding + bottomPadding
 
-    Rectangle {
-        // Penumbra.
-        x: -1
-        y: card.elevation > 1 ? 2 : 1
-        width: parent.width + 2
-        height: parent.height + (card.elevation > 1 ? 3 : 1)
-        radius: card.radius + 1
-        color: AppPalette.alpha(AppPalette.shadow, AppPalette.dark ? 0.45 : card.elevation > 1 ? 0.14 : 0.10)
-    }
-    Rectangle {
-        x: 0
-        y: 1
-        width: parent.width
-        height: parent.height
-        radius: card.radius
-        color: AppPalette.alpha(AppPalette.shadow, AppPalette.dark ? 0.4 : 0.12)
-    }
-    Rectangle {
+    CardSurface {
         id: face
         anchors.fill: parent
         radius: card.radius
+        elevation: card.elevation
         color: AppPalette.surface
+        penumbraColor: AppPalette.alpha(AppPalette.shadow, AppPalette.dark ? 0.45 : card.elevation > 1 ? 0.14 : 0.10)
+        shadowColor: AppPalette.alpha(AppPalette.shadow, AppPalette.dark ? 0.4 : 0.12)
     }
     Item {
         id: body

@@ -23,7 +23,7 @@ QImage cachedPicture(const QString &key, const QSize &pixels,
 {
     // Windows may render on threads of their own.
     static QMutex mutex;
-    static QCache<QString, QImage> cache(4 * 1024 * 1024); // bytes
+    static QCache<QString, QImage> cache(8 * 1024 * 1024); // bytes: a few card surfaces and many symbols
     QMutexLocker lock(&mutex);
     if (const QImage *hit = cache.object(key))
         return *hit;
@@ -41,11 +41,13 @@ QImage cachedPicture(const QString &key, const QSize &pixels,
 } // namespace
 
 QSGNode *updateCachedPictureNode(QQuickItem *item, QSGNode *oldNode, const QString &look,
-                                 const std::function<void(QPainter &, const QSize &)> &paint)
+                                 const std::function<void(QPainter &, const QSize &)> &paint,
+                                 const QMarginsF &outset)
 {
     QQuickWindow *window = item->window();
     const qreal ratio = window ? window->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels = (item->size() * ratio).toSize();
+    const QSizeF area(item->width() + outset.left() + outset.right(), item->height() + outset.top() + outset.bottom());
+    const QSize pixels = (area * ratio).toSize();
     if (!window || pixels.isEmpty() || look.isEmpty()) {
         delete oldNode;
         return nullptr;
@@ -62,11 +64,14 @@ QSGNode *updateCachedPictureNode(QQuickItem *item, QSGNode *oldNode, const QStri
         node->key = key;
         QSGImageNode *image = window->createImageNode();
         image->setOwnsTexture(true);
-        image->setFiltering(QSGTexture::Linear);
+        // Shown at its own pixel size: no filtering, which keeps the raster engine on its plain
+        // copy instead of its (slower, threaded) transforming fill.
+        image->setFiltering(QSGTexture::Nearest);
         image->setTexture(window->createTextureFromImage(cachedPicture(key, pixels, paint)));
         image->setFlag(QSGNode::OwnedByParent);
         node->appendChildNode(image);
     }
-    static_cast<QSGImageNode *>(node->firstChild())->setRect(item->boundingRect());
+    // The picture's own size rather than the item's: a fractional width would stretch it.
+    static_cast<QSGImageNode *>(node->firstChild())->setRect(QRectF(QPointF(-outset.left(), -outset.top()), QSizeF(pixels) / ratio));
     return node;
 }
