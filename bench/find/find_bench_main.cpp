@@ -8,6 +8,8 @@
 //    typed key by key (one key every 150 ms), six keys deleted, then pastes of 10,000 characters,
 //    emoji, combining marks, other scripts and a newline over the whole field. For each group the
 //    time from the key event to the next frame on screen and the frame intervals (p50, p95, max).
+//    The same time with nothing typed comes first (`idle_reference`): what the machine gives the
+//    open dialog's frames anyway.
 // Usage: zxr-bench-find [--ui]
 #include "support/dashboard_view.h"
 #include "app/app_modules.h"
@@ -146,6 +148,8 @@ int runSearch()
     qsizetype lastCount = 0;
     CourseFindSearch typing, fresh;
     quint64 freshVersion = 0;
+    // The dialog's searcher first sees the entries with the query still empty.
+    typing.run(entries, {}, 1);
     for (int round = 0; round < 5; ++round) {
         for (const QString &query : kQueries) {
             for (int n = 1; n <= query.size(); ++n) {
@@ -203,7 +207,7 @@ QString contentAnswer(const QList<Chapter> &chapters)
 // One thing the student does in the dialog, and what the frames did until the next one.
 struct UiStep {
     QString group;
-    std::function<void()> send;
+    std::function<void()> send; // none: the student waits
     int pauseMs = 150;
 };
 
@@ -267,7 +271,11 @@ int runUi(QGuiApplication &app)
     }, Qt::DirectConnection);
 
     // Typing a query key by key, deleting some of it, then pastes of odd text over the whole field.
+    // First the same time with nothing typed: the frames the open dialog gets on this machine
+    // anyway, the reference the typing figures are read against.
     std::vector<UiStep> steps;
+    for (int i = 0; i < 12; ++i)
+        steps.push_back({"idle_reference", {}});
     for (QChar ch : kQueries[0])
         steps.push_back({"typing", [&, ch] { sendKey(view, 0, Qt::NoModifier, QString(ch)); }});
     for (int i = 0; i < 6; ++i)
@@ -323,8 +331,10 @@ int runUi(QGuiApplication &app)
         }
         const UiStep &step = steps[next++];
         group = step.group;
-        keyClock.start();
-        step.send();
+        if (step.send) {
+            keyClock.start();
+            step.send();
+        }
         QTimer::singleShot(step.pauseMs, &app, runNext);
     };
     QObject::connect(&settle, &QTimer::timeout, &app, [&] {

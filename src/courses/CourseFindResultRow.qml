@@ -50,9 +50,6 @@ Item {
         onClicked: row.chosen()
     }
 
-    FontMetrics { id: titleMetrics; font.pixelSize: 15 }
-    FontMetrics { id: subtitleMetrics; font.pixelSize: 13 }
-
     CourseIcon {
         id: symbol
         x: 20
@@ -69,41 +66,26 @@ Item {
         anchors.rightMargin: 12
         y: 12 + (row.divider ? 1 : 0)
         spacing: 2
-        // Selectable texts; a plain click still chooses the row.
-        TextEdit {
+        // Selectable texts, at most 4 lines each; a plain click still chooses the row.
+        SelectableText {
             objectName: "course_find_result_title"
             width: parent.width
             text: row.titleText
-            textFormat: TextEdit.PlainText
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
-            // At most 4 lines.
-            height: Math.min(implicitHeight, 4 * titleMetrics.lineSpacing + topPadding + bottomPadding)
-            clip: true
+            maximumLineCount: 4
+            elide: Text.ElideRight
             font.pixelSize: 15
-            color: AppPalette.onSurface
-            selectionColor: AppPalette.alpha(AppPalette.primary, 0.3)
-            selectedTextColor: AppPalette.onSurface
-            Accessible.ignored: true
-            TapHandler { onTapped: row.chosen() }
+            textColor: AppPalette.onSurface
+            onTapped: row.chosen()
         }
-        TextEdit {
+        SelectableText {
             objectName: "course_find_result_subtitle"
             width: parent.width
             text: row.subtitleText
-            textFormat: TextEdit.PlainText
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
-            height: Math.min(implicitHeight, 4 * subtitleMetrics.lineSpacing + topPadding + bottomPadding)
-            clip: true
+            maximumLineCount: 4
+            elide: Text.ElideRight
             font.pixelSize: 13
-            color: AppPalette.onSurfaceVariant
-            selectionColor: AppPalette.alpha(AppPalette.primary, 0.3)
-            selectedTextColor: AppPalette.onSurface
-            Accessible.ignored: true
-            TapHandler { onTapped: row.chosen() }
+            textColor: AppPalette.onSurfaceVariant
+            onTapped: row.chosen()
         }
     }
     CourseIcon {

@@ -82,6 +82,15 @@ const QList<int> &CourseFindSearch::run(const QList<CourseFindEntry> &entries, Q
 {
     const bool sameEntries = entriesVersion == m_entriesVersion;
     m_entriesVersion = entriesVersion;
+    // Room for every entry as soon as the list arrives (the dialog runs an empty query then), so
+    // that no keystroke grows a buffer: a large block is fresh memory each time it grows, and the
+    // first key of a broad query would pay for every step and for the first touch of each page.
+    if (!sameEntries) {
+        m_matches.resize(size_t(entries.size()));
+        m_ranked.resize(size_t(entries.size()));
+        m_matches.clear();
+        m_ranked.clear();
+    }
     // The previous words stay valid views: swapping moves no bytes.
     m_previousQuery.swap(m_query);
     m_previousWords.swap(m_words);

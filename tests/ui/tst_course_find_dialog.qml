@@ -229,6 +229,33 @@ Item {
             }, 3000, "the tile sits near the top");
         }
 
+        // A result's texts can be selected with the mouse without choosing it; a click chooses.
+        function test_resultTextSelectableUnderThePointer() {
+            const page = coursePage(contentController);
+            page.openFind();
+            tryVerify(() => openDialog() !== null);
+            typeQuery("dai so to hop");
+            const list = find(openDialog(), "course_find_results");
+            tryVerify(() => list.count > 0 && list.itemAtIndex(0) !== null);
+            const title = find(list.itemAtIndex(0), "course_find_result_title");
+            compare(find(title, "selectable_text_copy"), null, "no selectable copy until the pointer comes");
+            mouseMove(title, 2, title.height / 2);
+            tryVerify(() => find(title, "selectable_text_copy") !== null);
+            const copy = find(title, "selectable_text_copy");
+            compare(copy.text, title.text);
+            mouseDrag(copy, 1, copy.height / 2, copy.width / 2, 0);
+            verify(copy.selectedText.length > 0, "dragging selects");
+            verify(openDialog() !== null, "selecting chooses nothing");
+            // The selection stays when the pointer leaves.
+            mouseMove(list.itemAtIndex(0), list.itemAtIndex(0).width - 5, 5);
+            wait(50);
+            compare(find(title, "selectable_text_copy"), copy);
+            wait(600); // not a double click
+            mouseMove(copy, 2, copy.height / 2);
+            mouseClick(copy, 2, copy.height / 2);
+            tryVerify(() => openDialog() === null, 3000, "a plain click chooses the result");
+        }
+
         // The dashboard opens the chosen chapter's course page, which expands and scrolls to it.
         function test_chapterOnDashboardOpensItsCoursePage() {
             const page = createTemporaryObject(dashboardComponent, root, { session: { idUser: "", name: "Lan" } });
