@@ -12,67 +12,23 @@ CardSurface::CardSurface(QQuickItem *parent) : QQuickItem(parent)
     setFlag(ItemHasContents);
 }
 
-void CardSurface::changeLook()
+template <typename T>
+void CardSurface::changeLook(T &member, const T &value)
 {
+    if (member == value)
+        return;
+    member = value;
     update();
     emit lookChanged();
 }
 
-void CardSurface::setRadius(qreal radius)
-{
-    if (!qFuzzyCompare(m_radius, radius)) {
-        m_radius = radius;
-        changeLook();
-    }
-}
-
-void CardSurface::setElevation(qreal elevation)
-{
-    if (!qFuzzyCompare(m_elevation, elevation)) {
-        m_elevation = elevation;
-        changeLook();
-    }
-}
-
-void CardSurface::setColor(const QColor &color)
-{
-    if (m_color != color) {
-        m_color = color;
-        changeLook();
-    }
-}
-
-void CardSurface::setShadowColor(const QColor &color)
-{
-    if (m_shadowColor != color) {
-        m_shadowColor = color;
-        changeLook();
-    }
-}
-
-void CardSurface::setPenumbraColor(const QColor &color)
-{
-    if (m_penumbraColor != color) {
-        m_penumbraColor = color;
-        changeLook();
-    }
-}
-
-void CardSurface::setBandColor(const QColor &color)
-{
-    if (m_bandColor != color) {
-        m_bandColor = color;
-        changeLook();
-    }
-}
-
-void CardSurface::setBandHeight(qreal height)
-{
-    if (!qFuzzyCompare(m_bandHeight, height)) {
-        m_bandHeight = height;
-        changeLook();
-    }
-}
+void CardSurface::setRadius(qreal radius) { changeLook(m_radius, radius); }
+void CardSurface::setElevation(qreal elevation) { changeLook(m_elevation, elevation); }
+void CardSurface::setColor(const QColor &color) { changeLook(m_color, color); }
+void CardSurface::setShadowColor(const QColor &color) { changeLook(m_shadowColor, color); }
+void CardSurface::setPenumbraColor(const QColor &color) { changeLook(m_penumbraColor, color); }
+void CardSurface::setBandColor(const QColor &color) { changeLook(m_bandColor, color); }
+void CardSurface::setBandHeight(qreal height) { changeLook(m_bandHeight, height); }
 
 void CardSurface::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {

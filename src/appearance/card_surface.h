@@ -51,7 +51,8 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    void changeLook();
+    template <typename T>
+    void changeLook(T &member, const T &value);
 
     qreal m_radius = 2;
     qreal m_elevation = 1;
