@@ -35,13 +35,17 @@ Item {
         anchors.fill: parent
         anchors.topMargin: row.divider ? 1 : 0
         color: AppPalette.onSurface
-        opacity: mouse.pressed ? 0.10 : mouse.containsMouse ? 0.05 : 0
+        opacity: mouse.pressed ? 0.10 : pointer.hovered ? 0.05 : 0
+        visible: opacity > 0
     }
     FocusRing {
         anchors.topMargin: row.divider ? 1 : 0
         offset: 0
         shown: row.activeFocus
     }
+    // Sees the pointer over the whole row, its selectable texts included (which take the hover
+    // from the mouse area below them).
+    HoverHandler { id: pointer }
     MouseArea {
         id: mouse
         anchors.fill: parent
@@ -75,6 +79,7 @@ Item {
             elide: Text.ElideRight
             font.pixelSize: 15
             textColor: AppPalette.onSurface
+            pointed: pointer.hovered
             onTapped: row.chosen()
         }
         SelectableText {
@@ -85,6 +90,7 @@ Item {
             elide: Text.ElideRight
             font.pixelSize: 13
             textColor: AppPalette.onSurfaceVariant
+            pointed: pointer.hovered
             onTapped: row.chosen()
         }
     }
