@@ -1,8 +1,10 @@
 // Shows a VideoItem in a 1280x720 window playing one URL, as the player page does, and prints
-// when the first frame reached the screen. Usage: zxr-bench-video URL [SECONDS] [Header: value]...
+// when the first frame reached the screen.
+// Usage: zxr-bench-video [--backend libmpv|platform] URL [SECONDS] [Header: value]...
 #include "app/scene_graph_choice.h"
 #include "playback/video/libmpv_backend.h"
 #include "playback/video/libmpv_video_controller.h"
+#include "playback/video/gstreamer/platform_video_controller.h"
 #include "playback/video/video_item.h"
 
 #include <QCoroTask>
@@ -15,7 +17,7 @@
 
 namespace {
 
-QCoro::Task<> openStream(LibmpvVideoController *controller, QUrl url, StreamHeaders headers)
+QCoro::Task<> openStream(AdaptiveVideoController *controller, QUrl url, StreamHeaders headers)
 {
     try {
         co_await controller->open(url, headers, true);
@@ -33,9 +35,14 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     confirmSceneGraphChoice();
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    bool platform = false;
+    if (args.size() > 2 && args[1] == QLatin1String("--backend")) {
+        platform = args[2] == QLatin1String("platform");
+        args.remove(1, 2);
+    }
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: %s URL [SECONDS] [Header: value]...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--backend libmpv|platform] URL [SECONDS] [Header: value]...\n", argv[0]);
         return 1;
     }
     const int seconds = args.value(2, QStringLiteral("30")).toInt();
@@ -46,10 +53,18 @@ int main(int argc, char **argv)
             headers.append({args[i].left(colon).trimmed(), args[i].mid(colon + 1).trimmed()});
     }
 
-    initializeLibmpvBackend();
-    LibmpvVideoController::Options options = LibmpvVideoController::configuredOptions();
-    options.audioOutput = "null";
-    LibmpvVideoController controller(options);
+    std::unique_ptr<AdaptiveVideoController> owner;
+    if (platform) {
+        PlatformVideoController::Options options;
+        options.audioSink = "fakesink"; // as mpv --ao=null
+        owner = std::make_unique<PlatformVideoController>(options);
+    } else {
+        initializeLibmpvBackend();
+        LibmpvVideoController::Options options = LibmpvVideoController::configuredOptions();
+        options.audioOutput = "null";
+        owner = std::make_unique<LibmpvVideoController>(options);
+    }
+    AdaptiveVideoController &controller = *owner;
 
     QQuickWindow window;
     window.resize(1280, 720);
@@ -68,7 +83,7 @@ int main(int argc, char **argv)
         std::printf("scene_graph=%s first_frame_ms=%lld\n", software ? "software" : "opengl", clock.elapsed());
         std::fflush(stdout);
     };
-    if (software) {
+    if (software || platform) {
         QObject::connect(&item, &VideoItem::framesShownChanged, &app, [&] { report(); });
     } else {
         // On OpenGL the first swap after the stream is ready carries the first picture.
@@ -79,7 +94,7 @@ int main(int argc, char **argv)
     }
     QTimer::singleShot(0, &app, [&] {
         clock.start();
-        auto task = openStream(&controller, QUrl(args[1]), headers);
+        auto task = openStream(owner.get(), QUrl(args[1]), headers);
         Q_UNUSED(task);
     });
     QTimer::singleShot(seconds * 1000, &app, [&] { QCoreApplication::quit(); });

@@ -1,5 +1,5 @@
-// The video item draws libmpv's picture in its 16:9 box on a real window (under Xvfb: the
-// software scene graph, as the app itself chooses there).
+// The video item draws each backend's picture in its 16:9 box on a real window (under Xvfb:
+// the software scene graph, as the app itself chooses there).
 #include "support/test_env.h"
 #include "playback/guarded_hls_server.h"
 #include "support/failure_text.h"
@@ -7,6 +7,7 @@
 #include "app/scene_graph_choice.h"
 #include "playback/video/libmpv_backend.h"
 #include "playback/video/libmpv_video_controller.h"
+#include "playback/video/gstreamer/platform_video_controller.h"
 #include "playback/video/video_item.h"
 
 #include <QGuiApplication>
@@ -36,12 +37,27 @@ private slots:
         QCOMPARE(VideoItem::letterboxBox(bounds), box);
     }
 
+    void drawsThePicture_data()
+    {
+        QTest::addColumn<bool>("platform");
+        QTest::newRow("libmpv") << false;
+        QTest::newRow("platform") << true;
+    }
     void drawsThePicture()
     {
+        QFETCH(bool, platform);
         GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), {{"Cookie", "tono=1"}});
-        LibmpvVideoController::Options options;
-        options.audioOutput = "null";
-        LibmpvVideoController controller(options);
+        std::unique_ptr<AdaptiveVideoController> owner;
+        if (platform) {
+            PlatformVideoController::Options options;
+            options.audioSink = "fakesink";
+            owner = std::make_unique<PlatformVideoController>(options);
+        } else {
+            LibmpvVideoController::Options options;
+            options.audioOutput = "null";
+            owner = std::make_unique<LibmpvVideoController>(options);
+        }
+        AdaptiveVideoController &controller = *owner;
 
         QQuickWindow window;
         window.resize(1280, 800);
@@ -56,7 +72,9 @@ private slots:
 
         QCOMPARE(failureText(controller.open(QUrl(server.url(QStringLiteral("index.m3u8"))),
                                                     {{QStringLiteral("Cookie"), QStringLiteral("tono=1")}}, true)), QString());
-        if (QQuickWindow::sceneGraphBackend() == QLatin1String("software"))
+        // Frames handed over by the backend are counted on either scene graph; libmpv's OpenGL
+        // renderer draws by itself.
+        if (platform || QQuickWindow::sceneGraphBackend() == QLatin1String("software"))
             QTRY_VERIFY_WITH_TIMEOUT(item.framesShown() >= 10, 15000);
         else
             QTRY_VERIFY_WITH_TIMEOUT(controller.position().count() > 1000, 15000);

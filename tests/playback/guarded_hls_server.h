@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "playback/video/stream_headers.h"
+
 // Serves one HLS folder over loopback and answers 403 to any request that lacks the required
 // Cookie, Referer or User-Agent, as the real service does. Runs on the test's event loop.
 class GuardedHlsServer : public QTcpServer
@@ -26,6 +28,10 @@ public:
     QString url(const QString &file) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(file); }
     int refused = 0;
     int served = 0;
+    // Faults: segments from this index on answer 403 (a session that ends halfway); a playlist
+    // without its end tag (a live stream, whose duration is never known).
+    int refuseSegmentsFrom = -1;
+    bool live = false;
 
 private:
     void serve(QTcpSocket *socket)
@@ -48,7 +54,10 @@ private:
         bool allowed = true;
         for (auto it = m_required.cbegin(); it != m_required.cend(); ++it)
             allowed = allowed && headers.value(it.key().toLower()) == it.value();
-        QFile file(QDir(m_folder).filePath(QString::fromLatin1(path.mid(1).split('?').value(0))));
+        const QString name = QString::fromLatin1(path.mid(1).split('?').value(0));
+        if (name.startsWith(QLatin1String("seg")) && refuseSegmentsFrom >= 0 && name.mid(3, 3).toInt() >= refuseSegmentsFrom)
+            allowed = false;
+        QFile file(QDir(m_folder).filePath(name));
         QByteArray status = "200 OK";
         QByteArray body;
         if (!allowed) {
@@ -60,6 +69,8 @@ private:
         } else {
             ++served;
             body = file.readAll();
+            if (live && name.endsWith(QLatin1String(".m3u8")))
+                body.replace("#EXT-X-ENDLIST", "").replace("#EXT-X-PLAYLIST-TYPE:VOD", "");
         }
         socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
                       + "\r\nConnection: keep-alive\r\n\r\n" + body);
@@ -69,3 +80,21 @@ private:
     QMap<QByteArray, QByteArray> m_required;
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
+
+// What the video tests' server requires, and the stream headers that satisfy it (optionally
+// without the cookie).
+inline const QMap<QByteArray, QByteArray> kGuardedStreamHeaders{
+    {"Cookie", "PHPSESSID=abc123; tono=t1"},
+    {"Referer", "http://127.0.0.1/khoa-hoc/KH01/V1111/t"},
+    {"User-Agent", "Mozilla/5.0 ZXRMobile/1.0"},
+};
+
+inline StreamHeaders guardedStreamHeaders(bool withCookie = true)
+{
+    StreamHeaders headers;
+    for (auto it = kGuardedStreamHeaders.cbegin(); it != kGuardedStreamHeaders.cend(); ++it) {
+        if (withCookie || it.key() != "Cookie")
+            headers.append({QString::fromLatin1(it.key()), QString::fromLatin1(it.value())});
+    }
+    return headers;
+}

@@ -24,6 +24,7 @@
 #include "playback/player/player_repository.h"
 #include "playback/video/libmpv_backend.h"
 #include "playback/video/libmpv_video_controller.h"
+#include "playback/quiet_video_controller.h"
 #include "playback/stream/player_web_api.h"
 #include "playback/stream/stream_resolver.h"
 #include "support/fake_service.h"
@@ -125,16 +126,6 @@ inline void startLibmpvAsTheAppDoes()
 {
     std::setlocale(LC_NUMERIC, "C");
     initializeLibmpvBackend();
-}
-
-// A libmpv controller with neither display nor sound.
-inline LibmpvVideoController *quietLibmpvController(std::chrono::milliseconds readyLimit = std::chrono::seconds(20))
-{
-    LibmpvVideoController::Options options;
-    options.videoOutput = "null";
-    options.audioOutput = "null";
-    options.readyLimit = readyLimit;
-    return new LibmpvVideoController(options);
 }
 
 // Each test's start: the service back to its first state, a fresh registry and home, signed in.

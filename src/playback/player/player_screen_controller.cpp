@@ -8,6 +8,7 @@
 #include "playback/video/adaptive_video_backend_kind.h"
 #include "playback/video/libmpv_video_controller.h"
 #include "playback/video/pause_quietly.h"
+#include "playback/video/platform_video_backend.h"
 
 #include "core/app_error.h"
 #include "core/notice_center.h"
@@ -31,9 +32,13 @@ constexpr int kWatermarkMs = 5000;
 
 AdaptiveVideoController *createBuildController()
 {
-    // The platform player is not part of this build: libmpv serves either kind.
+#if ZXR_VIDEO_BACKEND_PLATFORM
+    static_assert(static_cast<int>(kAdaptiveVideoBackendKind) == 0);
+    return createPlatformVideoController();
+#else
     static_assert(static_cast<int>(kAdaptiveVideoBackendKind) > 0);
     return new LibmpvVideoController(LibmpvVideoController::configuredOptions());
+#endif
 }
 
 template<class T>

@@ -8,6 +8,8 @@
 
 #include "playback/video/stream_headers.h"
 
+class VideoFrameFeed;
+
 // The one interface through which the player screen drives video. Operations are coroutines on
 // the UI thread; after dispose() every operation fails with a VideoStateError and touches nothing.
 // The three event streams are the signals positionChanged, playingChanged and errorOccurred:
@@ -51,6 +53,9 @@ public:
     virtual bool extraVolume() const = 0;
     virtual bool supportsExtraVolume() const = 0;
     virtual bool isDisposed() const = 0;
+    // Frames for VideoItem when the backend hands over finished pictures; null when the item
+    // draws through the backend's own renderer (libmpv) or the controller is disposed.
+    virtual VideoFrameFeed *videoFrames() const { return nullptr; }
 
     qint64 positionMs() const { return position().count(); }
     qint64 durationMs() const { return duration().count(); }

@@ -5,6 +5,7 @@
 #include "playback/video/libmpv_backend.h"
 #include "playback/video/mpv_core.h"
 #include "playback/video/mpv_properties.h"
+#include "playback/video/stream_header_check.h"
 #include "playback/video/video_controller_error.h"
 #include "playback/video/video_text_format.h"
 #include "playback/video/volume_mapping.h"
@@ -25,19 +26,6 @@ namespace {
 milliseconds secondsToMillis(double seconds)
 {
     return milliseconds(qint64(std::llround(seconds * 1e3)));
-}
-
-// Header lines go to libmpv one per array entry; a line break inside one would smuggle in
-// further headers, so such a header is refused.
-void checkHeader(const QString &name, const QString &value)
-{
-    static const QString forbidden = QStringLiteral("\r\n");
-    for (const QChar c : name + value) {
-        if (forbidden.contains(c) || c.isNull())
-            throw VideoArgumentError(QStringLiteral("headers"), QStringLiteral("Header %1 contains a line break.").arg(name));
-    }
-    if (name.isEmpty() || name.contains(QLatin1Char(':')))
-        throw VideoArgumentError(QStringLiteral("headers"), QStringLiteral("Invalid header name \"%1\".").arg(name));
 }
 
 } // namespace
@@ -306,9 +294,9 @@ QCoro::Task<> LibmpvVideoController::open(QUrl url, StreamHeaders headers, bool 
         m_positionSeconds = 0.0;
         emit durationChanged(0);
 
+        checkStreamHeaders(headers);
         QList<QByteArray> lines;
         for (const auto &[name, value] : headers) {
-            checkHeader(name, value);
             lines.append((name + QStringLiteral(": ") + value).toUtf8());
         }
         std::vector<mpv_node> entries(lines.size());

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "playback/video/video_frame_feed.h"
+
 #include <QImage>
-#include <QObject>
 #include <QSize>
 #include <condition_variable>
 #include <memory>
@@ -17,7 +18,7 @@ struct mpv_render_context;
 // UI thread (where the software scene graph renders). Finished frames are handed over through a
 // small pool of 64-byte aligned buffers; a buffer is reused only once nobody else holds it,
 // since the software scene graph draws from the image without copying it.
-class MpvSoftwareRenderer : public QObject
+class MpvSoftwareRenderer : public VideoFrameFeed
 {
     Q_OBJECT
 
@@ -29,11 +30,7 @@ public:
     // Pixel size of the picture wanted; any change redraws the current frame.
     void setTargetSize(QSize size);
     // The newest finished frame (a shared, read-only image).
-    QImage latestFrame() const;
-
-signals:
-    // Emitted on the render thread after each finished frame.
-    void frameReady();
+    QImage latestFrame() const override;
 
 private:
     static void onUpdate(void *self);

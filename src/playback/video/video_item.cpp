@@ -5,8 +5,10 @@
 #include "playback/video/mpv_gl_view.h"
 #include "playback/video/mpv_software_renderer.h"
 #include "playback/video/software_video_node.h"
+#include "playback/video/video_frame_feed.h"
 
 #include <QQuickWindow>
+#include <QSGImageNode>
 #include <QSGRectangleNode>
 #include <QSGRendererInterface>
 #include <cmath>
@@ -65,8 +67,17 @@ QRectF VideoItem::letterboxBox(const QRectF &bounds)
 
 void VideoItem::attach()
 {
+    if (!m_controller || m_controller->isDisposed())
+        return;
+    if (VideoFrameFeed *feed = m_controller->videoFrames()) {
+        // The backend hands over finished frames: drawn as they are on either scene graph.
+        m_disposedConnection = connect(m_controller, &AdaptiveVideoController::disposedChanged, this, [this] { detach(); update(); });
+        useFeed(feed);
+        updateBox();
+        return;
+    }
     auto *libmpv = qobject_cast<LibmpvVideoController *>(m_controller.data());
-    if (!libmpv || libmpv->isDisposed() || !libmpv->core())
+    if (!libmpv || !libmpv->core())
         return;
     // A disposed controller lets go of libmpv; so must we, or the core would live on.
     m_disposedConnection = connect(libmpv, &AdaptiveVideoController::disposedChanged, this, [this] { detach(); update(); });
@@ -77,10 +88,7 @@ void VideoItem::attach()
             m_software.reset();
             return;
         }
-        connect(m_software.get(), &MpvSoftwareRenderer::frameReady, this, [this] {
-            m_newFrame = true;
-            update();
-        }, Qt::QueuedConnection);
+        useFeed(m_software.get());
     } else {
         libmpv->core()->expectRenderContext(true);
         m_glView = new MpvGlView(this);
@@ -89,9 +97,20 @@ void VideoItem::attach()
     updateBox();
 }
 
+void VideoItem::useFeed(VideoFrameFeed *feed)
+{
+    m_feed = feed;
+    m_feedConnection = connect(feed, &VideoFrameFeed::frameReady, this, [this] {
+        m_newFrame = true;
+        update();
+    }, Qt::QueuedConnection);
+}
+
 void VideoItem::detach()
 {
     disconnect(m_disposedConnection);
+    disconnect(m_feedConnection);
+    m_feed = nullptr;
     m_software.reset();
     if (m_glView) {
         if (m_glView->core())
@@ -135,28 +154,47 @@ void VideoItem::itemChange(ItemChange change, const ItemChangeData &value)
 
 QSGNode *VideoItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    // Node tree: the backdrop rectangle, with the software video node as its child.
+    // Node tree: the backdrop rectangle, with the frame node (software node or texture) as its child.
     auto *backdrop = static_cast<QSGRectangleNode *>(old);
     if (!backdrop)
         backdrop = window()->createRectangleNode();
     backdrop->setRect(boundingRect());
     backdrop->setColor(m_backdrop);
 
-    auto *video = static_cast<SoftwareVideoNode *>(backdrop->firstChild());
-    if (m_software) {
+    QSGNode *frameNode = backdrop->firstChild();
+    if (!m_feed) {
+        if (frameNode) {
+            backdrop->removeChildNode(frameNode);
+            delete frameNode;
+        }
+        return backdrop;
+    }
+    const QImage frame = m_feed->latestFrame();
+    if (softwareSceneGraph()) {
+        auto *video = static_cast<SoftwareVideoNode *>(frameNode);
         if (!video) {
             video = new SoftwareVideoNode(window());
             backdrop->appendChildNode(video);
         }
-        video->setFrame(m_software->latestFrame(), m_box);
-        if (m_newFrame) {
-            m_newFrame = false;
-            ++m_framesShown;
-            QMetaObject::invokeMethod(this, &VideoItem::framesShownChanged, Qt::QueuedConnection);
+        video->setFrame(frame, m_box);
+    } else {
+        // OpenGL: the frame becomes a texture, uploaded once per new frame.
+        auto *image = static_cast<QSGImageNode *>(frameNode);
+        if (!image && !frame.isNull()) {
+            image = window()->createImageNode();
+            image->setOwnsTexture(true);
+            image->setFiltering(QSGTexture::Linear);
+            backdrop->appendChildNode(image);
         }
-    } else if (video) {
-        backdrop->removeChildNode(video);
-        delete video;
+        if (image && !frame.isNull() && (m_newFrame || !image->texture()))
+            image->setTexture(window()->createTextureFromImage(frame));
+        if (image)
+            image->setRect(m_box);
+    }
+    if (m_newFrame) {
+        m_newFrame = false;
+        ++m_framesShown;
+        QMetaObject::invokeMethod(this, &VideoItem::framesShownChanged, Qt::QueuedConnection);
     }
     return backdrop;
 }

@@ -7,13 +7,15 @@
 #include <memory>
 
 #include "playback/video/adaptive_video_controller.h"
+#include "playback/video/video_frame_feed.h"
 
 class MpvGlView;
 class MpvSoftwareRenderer;
 
 // Shows a controller's picture letterboxed in the largest 16:9 box that fits the item, on the
-// backdrop colour. Draws through libmpv's software renderer on the software scene graph and
-// through its OpenGL renderer on the OpenGL one.
+// backdrop colour. With libmpv it draws through libmpv's software renderer on the software scene
+// graph and through its OpenGL renderer on the OpenGL one; a backend that hands over finished
+// frames (the platform player) is drawn by the same software node, or as a texture on OpenGL.
 class VideoItem : public QQuickItem
 {
     Q_OBJECT
@@ -33,7 +35,7 @@ public:
     void setBackdropColor(const QColor &color);
     // The 16:9 box the picture is drawn in, in item coordinates.
     QRectF videoRect() const { return m_box; }
-    // Frames handed to the scene graph so far (software path); for tests and benchmarks.
+    // Frames handed to the scene graph so far (not counted on libmpv's OpenGL path); for tests and benchmarks.
     int framesShown() const { return m_framesShown; }
 
     // Largest 16:9 rectangle centred in bounds.
@@ -53,10 +55,13 @@ protected:
 private:
     void attach();
     void detach();
+    void useFeed(VideoFrameFeed *feed);
     void updateBox();
 
     QPointer<AdaptiveVideoController> m_controller;
     QMetaObject::Connection m_disposedConnection;
+    QMetaObject::Connection m_feedConnection;
+    QPointer<VideoFrameFeed> m_feed;
     QColor m_backdrop = Qt::black;
     QRectF m_box;
     std::unique_ptr<MpvSoftwareRenderer> m_software;

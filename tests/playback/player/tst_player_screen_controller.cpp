@@ -1,4 +1,4 @@
-// The page-side driver with the player logic, real libmpv (no display, no sound) and the fake
+// The page-side driver with the player logic, the build's video backend (no display, no sound) and the fake
 // service's HLS streams, which answer only to the right Cookie, Referer and User-Agent.
 #include "playback/player_fixture.h"
 
@@ -51,7 +51,7 @@ private slots:
     void opensPlaysAndReportsWatchTime()
     {
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietLibmpvController(), nullptr, nullptr);
+        PlayerScreenController driver(quietBuildController(), nullptr, nullptr);
         driver.setUserId("101");
         driver.setWatchTimeInterval(400ms);
         driver.setPageTitle("Tiêu đề của route");
@@ -97,7 +97,7 @@ private slots:
     void endOfVideoReportedOncePerStream()
     {
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietLibmpvController(), nullptr, nullptr);
+        PlayerScreenController driver(quietBuildController(), nullptr, nullptr);
         driver.setUserId("101");
         driver.setLogic(&logic);
         logic.loadVideo("101", "KH01", "V1111", "");
@@ -115,7 +115,7 @@ private slots:
     void kickedWatchTimeAnswerEndsPlayback()
     {
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietLibmpvController(), nullptr, nullptr);
+        PlayerScreenController driver(quietBuildController(), nullptr, nullptr);
         driver.setUserId("101");
         driver.setWatchTimeInterval(300ms);
         driver.setLogic(&logic);
@@ -138,7 +138,7 @@ private slots:
         // Every playlist request fails, so no open ever gets its duration.
         service.control("fault", {{"path", "/khoa-hoc/stream/"}, {"kind", "status"}, {"status", 404}, {"times", 0}});
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietLibmpvController(1500ms), nullptr, nullptr);
+        PlayerScreenController driver(quietBuildController(1500ms), nullptr, nullptr);
         driver.setUserId("101");
         driver.setLogic(&logic);
         logic.loadVideo("101", "KH01", "V1111", "");
@@ -154,14 +154,14 @@ private slots:
         QVERIFY(!logic.canRetry());
     }
 
-    // A playlist answering 503: each open fails as soon as libmpv gives up the file, so the panel
+    // A playlist answering 503: each open fails as soon as the backend gives up the stream, so the panel
     // comes after the three reloads within seconds (with the real 20-s limit), and the video plays
     // once the service is back.
     void refusedStreamFailsFastThenPlaysAfterRecovery()
     {
         service.control("fault", {{"path", "/khoa-hoc/stream/"}, {"kind", "status"}, {"status", 503}, {"times", 0}});
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietLibmpvController(), nullptr, nullptr);
+        PlayerScreenController driver(quietBuildController(), nullptr, nullptr);
         driver.setUserId("101");
         driver.setLogic(&logic);
         driver.selectVideo("KH01", "V1111", "");
@@ -180,7 +180,7 @@ private slots:
     void closingDisposesTheController()
     {
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        auto *driver = new PlayerScreenController(quietLibmpvController(), nullptr, nullptr);
+        auto *driver = new PlayerScreenController(quietBuildController(), nullptr, nullptr);
         driver->setUserId("101");
         driver->setLogic(&logic);
         logic.loadVideo("101", "KH01", "V1111", "");

@@ -1,4 +1,4 @@
-// The player page's machinery end to end: real libmpv (no display, no sound), the fake service's
+// The player page's machinery end to end: the build's video backend (no display, no sound), the fake service's
 // HLS stream, the driver and the logic, with the positions in a real preference file.
 #include "playback/player_fixture.h"
 
@@ -22,7 +22,7 @@ struct Page {
     Page(PlayerFixture &fixture, std::shared_ptr<ProgressStore> store)
         : logic(fixture.get<PlayerRepository>()), launcher(std::make_shared<RecordingUrlLauncher>())
     {
-        driver = new PlayerScreenController(quietLibmpvController(), store, launcher);
+        driver = new PlayerScreenController(quietBuildController(), store, launcher);
         driver->setUserId("101");
         driver->setLogic(&logic);
     }

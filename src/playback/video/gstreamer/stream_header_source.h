@@ -1,0 +1,24 @@
+#pragma once
+
+#include "playback/video/stream_headers.h"
+#include <QString>
+
+typedef struct _GstElement GstElement;
+typedef struct _GstMessage GstMessage;
+
+// GStreamer's HLS demuxer fetches each segment through an HTTP source of its own and resets
+// that source's extra headers to its own Referer, and nobody gives it our Cookie or User-Agent.
+// So the platform player registers an HTTP source that outranks the stock one: it wraps
+// souphttpsrc, takes the stream headers from the pipeline it sits in, and offers no
+// "extra-headers" property for the demuxer to overwrite. Every request of the playlist and of
+// each segment then carries exactly the headers given to the pipeline.
+
+// Registers the source once per process (after gst_init).
+void registerStreamHeaderSource();
+
+// The headers every HTTP request made inside pipeline sends. Set before the pipeline starts.
+void setStreamHeaders(GstElement *pipeline, const StreamHeaders &headers);
+
+// Answers a source's request for the headers (a need-context message on the pipeline's bus);
+// true when the message was that request. Call from the bus's synchronous handler.
+bool answerStreamHeadersRequest(GstElement *pipeline, GstMessage *message);
