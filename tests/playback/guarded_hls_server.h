@@ -38,9 +38,13 @@ private:
     {
         QByteArray &buffer = m_buffers[socket];
         buffer += socket->readAll();
-        const qsizetype end = buffer.indexOf("\r\n\r\n");
-        if (end < 0)
-            return;
+        // Every complete request in the buffer: a client may send the next one before this read.
+        for (qsizetype end = buffer.indexOf("\r\n\r\n"); end >= 0; end = buffer.indexOf("\r\n\r\n"))
+            answer(socket, buffer, end);
+    }
+
+    void answer(QTcpSocket *socket, QByteArray &buffer, qsizetype end)
+    {
         const QByteArray head = buffer.left(end);
         buffer.remove(0, end + 4);
         const QList<QByteArray> lines = head.split('\n');

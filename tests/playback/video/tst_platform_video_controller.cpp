@@ -180,10 +180,18 @@ private slots:
         QCOMPARE(texts(errors), QStringList());
         QCOMPARE(failureText(controller->seekTo(30'000ms)), QString());
         QCOMPARE(failureText(controller->play()), QString());
-        QTRY_VERIFY2_WITH_TIMEOUT(controller->isPlaying() && controller->position() > 30'500ms,
-                                  qPrintable(QStringLiteral("playing %1 at %2 ms").arg(controller->isPlaying()).arg(controller->position().count())), 10000);
-        QTest::qWait(500);
+        if (waitForTheEnd) {
+            QTRY_VERIFY2_WITH_TIMEOUT(controller->isPlaying() && controller->position() > 30'500ms,
+                                      qPrintable(QStringLiteral("playing %1 at %2 ms").arg(controller->isPlaying()).arg(controller->position().count())), 10000);
+        }
+        // The end that was on its way neither pauses the new playback nor moves it to the end.
+        // (Right after such a seek, GStreamer's HLS demuxer sometimes holds the picture for a
+        // while before it plays on; that is not asserted here.)
+        QTRY_VERIFY_WITH_TIMEOUT(controller->isPlaying(), 5000);
+        QTest::qWait(1000);
         QVERIFY(controller->isPlaying());
+        QVERIFY2(controller->position() >= 30'000ms && controller->position() < 40'000ms, qPrintable(QString::number(controller->position().count())));
+        QCOMPARE(texts(errors), QStringList());
     }
 
     // Last: these take elements out of this process's registry for good.
