@@ -127,13 +127,22 @@ void GstNetworkPlayer::play()
         m_ended = false;
         seek(0ms);
     }
+    m_wantPlaying = true;
     gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
 }
 
 void GstNetworkPlayer::pause()
 {
-    if (m_pipeline)
-        gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+    if (!m_pipeline)
+        return;
+    m_wantPlaying = false;
+    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+    // Paused as soon as asked: the pipeline confirms only once it has a picture again, which a
+    // refused or stalled stream never brings.
+    if (m_value.playing) {
+        setPlaying(false);
+        publish();
+    }
 }
 
 bool GstNetworkPlayer::seek(milliseconds target)
@@ -228,6 +237,7 @@ void GstNetworkPlayer::handleMessage(GstMessage *message, int seekGeneration)
             break; // the end of what was playing before a seek
         // Like the libmpv backend, the last picture stays and the player pauses at the end.
         m_ended = true;
+        m_wantPlaying = false;
         gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
         m_value.position = m_value.duration;
         setPlaying(false);
@@ -248,7 +258,7 @@ void GstNetworkPlayer::handleMessage(GstMessage *message, int seekGeneration)
         if (GST_MESSAGE_SRC(message) == GST_OBJECT(m_pipeline)) {
             GstState state = GST_STATE_NULL;
             gst_message_parse_state_changed(message, nullptr, &state, nullptr);
-            setPlaying(state == GST_STATE_PLAYING && !m_ended);
+            setPlaying(state == GST_STATE_PLAYING && m_wantPlaying && !m_ended);
             publish();
         }
         break;

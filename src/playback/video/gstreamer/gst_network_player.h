@@ -92,4 +92,5 @@ private:
     double m_rate = 1.0;
     bool m_prerolled = false;
     bool m_ended = false;
+    bool m_wantPlaying = false; // play() asked for, not yet pause()
 };
