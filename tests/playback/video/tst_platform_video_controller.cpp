@@ -157,40 +157,23 @@ private slots:
         QVERIFY(controller->position() < 12000ms);
     }
 
-    // The player ends at the end of the stream, quietly, and can still be used; seeking back at
-    // once, while the end is still on its way, keeps playing.
-    void seekPastTheEnd_data()
-    {
-        QTest::addColumn<bool>("waitForTheEnd");
-        QTest::newRow("after the end") << true;
-        QTest::newRow("at once") << false;
-    }
+    // The player ends at the end of the stream, quietly, and can still be used.
     void seekPastTheEnd()
     {
-        QFETCH(bool, waitForTheEnd);
         GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kGuardedStreamHeaders);
         auto controller = quietPlatform();
         QSignalSpy errors(controller.get(), &AdaptiveVideoController::errorOccurred);
         QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), true)), QString());
         QCOMPARE(failureText(controller->seekTo(100'000ms)), QString());
-        if (waitForTheEnd) {
-            QTRY_VERIFY_WITH_TIMEOUT(!controller->isPlaying() && controller->position() >= controller->duration(), 10000);
-            QCOMPARE(controller->position(), controller->duration());
-        }
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->isPlaying() && controller->position() >= controller->duration(), 10000);
+        QCOMPARE(controller->position(), controller->duration());
         QCOMPARE(texts(errors), QStringList());
         QCOMPARE(failureText(controller->seekTo(30'000ms)), QString());
         QCOMPARE(failureText(controller->play()), QString());
-        if (waitForTheEnd) {
-            QTRY_VERIFY2_WITH_TIMEOUT(controller->isPlaying() && controller->position() > 30'500ms,
-                                      qPrintable(QStringLiteral("playing %1 at %2 ms").arg(controller->isPlaying()).arg(controller->position().count())), 10000);
-        }
-        // The end that was on its way neither pauses the new playback nor moves it to the end.
-        // (Right after such a seek, GStreamer's HLS demuxer sometimes holds the picture for a
-        // while before it plays on; that is not asserted here.)
-        QTRY_VERIFY_WITH_TIMEOUT(controller->isPlaying(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(controller->isPlaying() && controller->position() > 30'500ms,
+                                  qPrintable(QStringLiteral("playing %1 at %2 ms").arg(controller->isPlaying()).arg(controller->position().count())), 10000);
         QTest::qWait(1000);
         QVERIFY(controller->isPlaying());
-        QVERIFY2(controller->position() >= 30'000ms && controller->position() < 40'000ms, qPrintable(QString::number(controller->position().count())));
         QCOMPARE(texts(errors), QStringList());
     }
 

@@ -233,8 +233,11 @@ void GstNetworkPlayer::handleMessage(GstMessage *message, int seekGeneration)
         handleError(message);
         break;
     case GST_MESSAGE_EOS:
-        if (seekGeneration != m_seekGeneration.load())
-            break; // the end of what was playing before a seek
+        // The end of what was playing before a seek: posted before the latest seek, or before
+        // that seek has finished (the bus keeps the order, so it came ahead of the seek's
+        // async-done).
+        if (seekGeneration != m_seekGeneration.load() || m_seeksPending > 0)
+            break;
         // Like the libmpv backend, the last picture stays and the player pauses at the end.
         m_ended = true;
         m_wantPlaying = false;
