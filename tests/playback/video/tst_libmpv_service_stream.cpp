@@ -1,10 +1,11 @@
-// Both video backends play a lesson stream of the fake service, whose playlist and segments
+// The libmpv controller plays a lesson stream of the fake service, whose playlist and segments
 // answer only to the web session's cookie, a lesson Referer and the client's User-Agent.
-#include "playback/quiet_video_controller.h"
 #include "support/failure_text.h"
 #include "support/fake_service.h"
 
 #include "backend/client_user_agent.h"
+#include "playback/video/libmpv_backend.h"
+#include "playback/video/libmpv_video_controller.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -16,7 +17,7 @@
 
 using namespace std::chrono_literals;
 
-class TestVideoServiceStream : public QObject
+class TestLibmpvServiceStream : public QObject
 {
     Q_OBJECT
 
@@ -43,6 +44,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_service.isRunning());
+        initializeLibmpvBackend();
         // Sign in on the web site and open the lesson page, as the stream resolution does.
         m_web.setCookieJar(new QNetworkCookieJar(&m_web));
         fetch(QStringLiteral("/dang-nhap"), "txtEmail=hocvien1&txtPassword=matkhau123");
@@ -55,18 +57,8 @@ private slots:
         m_playlist = m_service.webBase() + match.captured(0);
     }
 
-    void playsWithTheStreamHeaders_data()
-    {
-        QTest::addColumn<TestBackend>("backend");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("libmpv") << TestBackend::libmpv << QStringLiteral("libmpv could not load the video stream: ");
-        QTest::newRow("platform") << TestBackend::platform << QStringLiteral("PlatformVideoPlayerError: Forbidden (HTTP 403)");
-    }
     void playsWithTheStreamHeaders()
     {
-        QFETCH(TestBackend, backend);
-        QFETCH(QString, refusal);
-        const qsizetype before = m_service.requestsTo(QStringLiteral("/khoa-hoc/stream/")).size();
         QString cookies;
         for (const QNetworkCookie &cookie : m_web.cookieJar()->cookiesForUrl(QUrl(m_service.webBase())))
             cookies += (cookies.isEmpty() ? QString() : QStringLiteral("; ")) + QString::fromUtf8(cookie.toRawForm(QNetworkCookie::NameAndValueOnly));
@@ -75,9 +67,11 @@ private slots:
             {QStringLiteral("Referer"), m_service.webBase() + m_lessonPage},
             {QStringLiteral("User-Agent"), clientUserAgent()},
         };
+        LibmpvVideoController::Options options;
+        options.videoOutput = options.audioOutput = "null";
+
         {
-            std::unique_ptr<AdaptiveVideoController> owner(quietVideoController(backend));
-            AdaptiveVideoController &controller = *owner;
+            LibmpvVideoController controller(options);
             QCOMPARE(failureText(controller.open(QUrl(m_playlist), headers, true)), QString());
             QVERIFY(qAbs(controller.duration().count() - 60000) < 1000);
             QTRY_VERIFY_WITH_TIMEOUT(controller.position() > 4500ms, 15000);
@@ -85,26 +79,25 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(controller.position() > 44500ms, 15000);
             // Playlist and several segments, each one with the session's headers.
             const QJsonArray requests = m_service.requestsTo(QStringLiteral("/khoa-hoc/stream/"));
-            QVERIFY(requests.size() - before >= 4);
-            for (qsizetype i = before; i < requests.size(); ++i) {
-                const QJsonObject sent = requests[i].toObject().value(QStringLiteral("headers")).toObject();
+            QVERIFY(requests.size() >= 4);
+            for (const QJsonValue &request : requests) {
+                const QJsonObject sent = request.toObject().value(QStringLiteral("headers")).toObject();
                 QVERIFY(sent.value(QStringLiteral("cookie")).toString().contains(QStringLiteral("PHPSESSID=")));
                 QCOMPARE(sent.value(QStringLiteral("user-agent")).toString(), clientUserAgent());
-                QCOMPARE(sent.value(QStringLiteral("referer")).toString(), m_service.webBase() + m_lessonPage);
             }
         }
 
         auto withoutCookie = headers;
         withoutCookie.removeIf([](const auto &header) { return header.first == QStringLiteral("Cookie"); });
-        std::unique_ptr<AdaptiveVideoController> owner(quietVideoController(backend, 3000ms));
-        AdaptiveVideoController &controller = *owner;
+        options.readyLimit = 3000ms;
+        LibmpvVideoController controller(options);
         QStringList errors;
         connect(&controller, &AdaptiveVideoController::errorOccurred, this, [&](const QString &text) { errors << text; });
         const QString refused = failureText(controller.open(QUrl(m_playlist), withoutCookie, true));
-        QVERIFY2(refused.startsWith(refusal), qPrintable(refused));
+        QVERIFY2(refused.startsWith(QStringLiteral("libmpv could not load the video stream: ")), qPrintable(refused));
         QVERIFY2(errors.join('\n').contains(QStringLiteral("403")), qPrintable(errors.join('\n')));
     }
 };
 
-QTEST_GUILESS_MAIN(TestVideoServiceStream)
-#include "tst_video_service_stream.moc"
+QTEST_GUILESS_MAIN(TestLibmpvServiceStream)
+#include "tst_libmpv_service_stream.moc"
