@@ -157,16 +157,26 @@ private slots:
         QVERIFY(controller->position() < 12000ms);
     }
 
-    // The player ends at the end of the stream, quietly, and can still be used.
+    // The player ends at the end of the stream, quietly, and can still be used; seeking back at
+    // once, while the end is still on its way, plays on from there too.
+    void seekPastTheEnd_data()
+    {
+        QTest::addColumn<bool>("waitForTheEnd");
+        QTest::newRow("after the end") << true;
+        QTest::newRow("at once") << false;
+    }
     void seekPastTheEnd()
     {
+        QFETCH(bool, waitForTheEnd);
         GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kGuardedStreamHeaders);
         auto controller = quietPlatform();
         QSignalSpy errors(controller.get(), &AdaptiveVideoController::errorOccurred);
         QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), true)), QString());
         QCOMPARE(failureText(controller->seekTo(100'000ms)), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(!controller->isPlaying() && controller->position() >= controller->duration(), 10000);
-        QCOMPARE(controller->position(), controller->duration());
+        if (waitForTheEnd) {
+            QTRY_VERIFY_WITH_TIMEOUT(!controller->isPlaying() && controller->position() >= controller->duration(), 10000);
+            QCOMPARE(controller->position(), controller->duration());
+        }
         QCOMPARE(texts(errors), QStringList());
         QCOMPARE(failureText(controller->seekTo(30'000ms)), QString());
         QCOMPARE(failureText(controller->play()), QString());

@@ -10,6 +10,7 @@
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/pbutils/missing-plugins.h>
 
@@ -47,8 +48,10 @@ GstNetworkPlayer::GstNetworkPlayer(const QUrl &url, const StreamHeaders &headers
     setStreamHeaders(m_pipeline, headers);
     const QByteArray uri = url.toString(QUrl::FullyEncoded).toUtf8();
     g_object_set(m_pipeline, "uri", uri.constData(), nullptr);
-    if (GstElement *sink = m_frames->createSink())
+    if (GstElement *sink = m_frames->createSink()) {
+        m_videoSink = GST_ELEMENT(gst_object_ref_sink(sink));
         g_object_set(m_pipeline, "video-sink", sink, nullptr);
+    }
     if (!m_options.audioSink.isEmpty()) {
         if (GstElement *audio = gst_element_factory_make(m_options.audioSink.constData(), nullptr)) {
             if (g_object_class_find_property(G_OBJECT_GET_CLASS(audio), "sync"))
@@ -84,6 +87,10 @@ void GstNetworkPlayer::dispose()
     gst_object_unref(bus);
     gst_object_unref(m_pipeline);
     m_pipeline = nullptr;
+    if (m_videoSink) {
+        gst_object_unref(m_videoSink);
+        m_videoSink = nullptr;
+    }
     m_value.playing = false;
 }
 
@@ -235,9 +242,13 @@ void GstNetworkPlayer::handleMessage(GstMessage *message, int seekGeneration)
     case GST_MESSAGE_EOS:
         // The end of what was playing before a seek: posted before the latest seek, or before
         // that seek has finished (the bus keeps the order, so it came ahead of the seek's
-        // async-done).
+        // async-done), or held back by the pipeline and posted once it plays again.
         if (seekGeneration != m_seekGeneration.load() || m_seeksPending > 0)
             break;
+        if (!videoSinkAtEnd()) {
+            qCDebug(lcGstPlayer) << "GstNetworkPlayer: end of stream from before the last seek dropped";
+            break;
+        }
         // Like the libmpv backend, the last picture stays and the player pauses at the end.
         m_ended = true;
         m_wantPlaying = false;
@@ -300,6 +311,16 @@ void GstNetworkPlayer::handleError(GstMessage *message)
         m_failure = described;
     setPlaying(false);
     publish(described);
+}
+
+// A sink that reached the end before a seek's flush keeps its end-of-stream message in the
+// pipeline while the seek is prerolling, and the pipeline posts that message as soon as it
+// plays again, with nothing in it to tell it from a real end (it even carries the first
+// segment's sequence number). The flush clears the picture sink's own end flag, so the
+// end is real only while that flag is set.
+bool GstNetworkPlayer::videoSinkAtEnd() const
+{
+    return !m_videoSink || gst_app_sink_is_eos(GST_APP_SINK(m_videoSink));
 }
 
 void GstNetworkPlayer::readPosition()

@@ -71,6 +71,7 @@ private:
     static GstBusSyncReply onBusMessage(GstBus *bus, GstMessage *message, gpointer player);
     void handleMessage(GstMessage *message, int seekGeneration);
     void handleError(GstMessage *message);
+    bool videoSinkAtEnd() const;
     void readPosition();
     void readDuration();
     void setPlaying(bool playing);
@@ -79,6 +80,7 @@ private:
     QCoro::Task<ConditionWait::Outcome> awaitTracked(ConditionWait &wait);
 
     GstElement *m_pipeline = nullptr;
+    GstElement *m_videoSink = nullptr; // the frame feed's appsink, held to read its end flag
     GstFrameFeed *m_frames;
     Options m_options;
     QTimer m_positionTimer;
