@@ -8,6 +8,7 @@
 #include "backend/user_messages.h"
 #include "playback/player/player_screen_controller.h"
 #include "playback/video/video_controller_error.h"
+#include "playback/video/video_frame_feed.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -185,6 +186,26 @@ private slots:
         QTest::qWait(1000);
         QVERIFY(controller->isPlaying());
         QCOMPARE(texts(errors), QStringList());
+    }
+
+    // Paused, the picture still follows the stream: the first frame shows once the open is
+    // ready, and a seek shows the frame it reached, without playing.
+    void pictureShowsWhilePaused()
+    {
+        GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kGuardedStreamHeaders);
+        auto controller = quietPlatform();
+        VideoFrameFeed *frames = controller->videoFrames();
+        QVERIFY(frames);
+        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), false)), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!frames->latestFrame().isNull(), 5000);
+        const QImage first = frames->latestFrame();
+        QCOMPARE(first.size(), QSize(640, 360));
+
+        QSignalSpy shown(frames, &VideoFrameFeed::frameReady);
+        QCOMPARE(failureText(controller->seekTo(30'000ms)), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 5000);
+        QVERIFY(frames->latestFrame() != first);
+        QVERIFY(!controller->isPlaying());
     }
 
     // Last: these take elements out of this process's registry for good.

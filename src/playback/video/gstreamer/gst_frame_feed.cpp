@@ -31,17 +31,21 @@ GstElement *GstFrameFeed::createSink()
     gst_caps_unref(caps);
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = [](GstAppSink *appsink, gpointer self) {
-        return GstFlowReturn(onSample(appsink, self));
+        return GstFlowReturn(show(gst_app_sink_pull_sample(appsink), self));
+    };
+    // The prerolled frame is shown at once: it is the first picture of an open (the stream's
+    // clock may start later than its first frame) and the new picture of a seek while paused.
+    callbacks.new_preroll = [](GstAppSink *appsink, gpointer self) {
+        return GstFlowReturn(show(gst_app_sink_pull_preroll(appsink), self));
     };
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
     return sink;
 }
 
-// On a streaming thread.
-int GstFrameFeed::onSample(GstAppSink *sink, void *self)
+// On a streaming thread; takes the sample.
+int GstFrameFeed::show(GstSample *sample, void *self)
 {
     auto *feed = static_cast<GstFrameFeed *>(self);
-    GstSample *sample = gst_app_sink_pull_sample(sink);
     if (!sample)
         return GST_FLOW_EOS;
     GstVideoInfo info;

@@ -4,8 +4,8 @@
 
 #include <mutex>
 
-typedef struct _GstAppSink GstAppSink;
 typedef struct _GstElement GstElement;
+typedef struct _GstSample GstSample;
 
 // The platform player's pictures: an appsink that asks for frames the item can draw as they are
 // (32-bit BGRx, i.e. QImage::Format_RGB32) and wraps each one without copying. A frame's buffer
@@ -25,7 +25,7 @@ public:
     QImage latestFrame() const override;
 
 private:
-    static int onSample(GstAppSink *sink, void *self);
+    static int show(GstSample *sample, void *self);
 
     mutable std::mutex m_mutex;
     QImage m_latest;
