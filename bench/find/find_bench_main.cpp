@@ -30,6 +30,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -212,11 +214,31 @@ struct UiStep {
 };
 
 struct UiFigures {
-    std::vector<double> latencies, intervals;
+    // latencies: key to the next frame on screen; handling: the key's own event handling (the
+    // field, the search, the results model); work: what each frame cost the render loop (polish,
+    // sync, render, swap), read from its own timing log in whole milliseconds; busy: a key's
+    // handling plus the work of the frame that shows it, the time the UI thread was not free.
+    std::vector<double> latencies, intervals, handling, work, busy;
     int steps = 0;
     int results = 0;
     qsizetype queryChars = 0;
 };
+
+// The render loop reports each frame's cost on this category; the dialog part reads it.
+std::function<void(double)> frameWorkSink;
+QtMessageHandler previousHandler = nullptr;
+
+void readFrameWork(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    static const QRegularExpression rendered(QStringLiteral("^Frame rendered with '\\w+' renderloop in (\\d+)ms"));
+    if (context.category && qstrcmp(context.category, "qt.scenegraph.time.renderloop") == 0) {
+        const QRegularExpressionMatch match = rendered.match(message);
+        if (match.hasMatch() && frameWorkSink)
+            frameWorkSink(match.captured(1).toDouble());
+        return;
+    }
+    previousHandler(type, context, message);
+}
 
 void sendKey(QQuickView &view, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
 {
@@ -246,6 +268,8 @@ void startFrameClock(QQuickView &view)
 
 int runUi(QGuiApplication &app)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
+    previousHandler = qInstallMessageHandler(readFrameWork);
     QQuickView view;
     if (!showDashboard(view))
         return 2;
@@ -269,6 +293,15 @@ int runUi(QGuiApplication &app)
             keyClock.invalidate();
         }
     }, Qt::DirectConnection);
+    double pendingHandling = -1; // a key sent, its frame not yet rendered
+    frameWorkSink = [&](double ms) {
+        if (group.isEmpty())
+            return;
+        figures[group].work.push_back(ms);
+        if (pendingHandling >= 0)
+            figures[group].busy.push_back(pendingHandling + ms);
+        pendingHandling = -1;
+    };
 
     // Typing a query key by key, deleting some of it, then pastes of odd text over the whole field.
     // First the same time with nothing typed: the frames the open dialog gets on this machine
@@ -319,12 +352,25 @@ int runUi(QGuiApplication &app)
             group.clear();
             std::printf("ui_recorded_ms=%lld\n", (long long)recordClock.elapsed());
             for (const auto &[name, f] : figures) {
-                std::printf("ui_%s: steps=%d query_chars=%lld results=%d key_to_frame_p50_ms=%.2f "
-                            "key_to_frame_p95_ms=%.2f key_to_frame_max_ms=%.2f frames=%zu frame_p50_ms=%.2f "
-                            "frame_p95_ms=%.2f frame_max_ms=%.2f\n",
-                            qPrintable(name), f.steps, (long long)f.queryChars, f.results, percentile(f.latencies, 0.5),
+                // The group's first key apart: the typing's first key is the one that builds the rows.
+                std::printf("ui_%s: steps=%d query_chars=%lld results=%d key_to_frame_first_ms=%.2f "
+                            "key_to_frame_p50_ms=%.2f key_to_frame_p95_ms=%.2f key_to_frame_max_ms=%.2f frames=%zu "
+                            "frame_p50_ms=%.2f frame_p95_ms=%.2f frame_max_ms=%.2f handling_p50_ms=%.2f "
+                            "handling_max_ms=%.2f frame_work_p50_ms=%.0f frame_work_p95_ms=%.0f frame_work_max_ms=%.0f "
+                            "key_busy_first_ms=%.1f key_busy_p95_ms=%.1f key_busy_max_ms=%.1f\n",
+                            qPrintable(name), f.steps, (long long)f.queryChars, f.results,
+                            f.latencies.empty() ? 0.0 : f.latencies.front(), percentile(f.latencies, 0.5),
                             percentile(f.latencies, 0.95), maximum(f.latencies), f.intervals.size(),
-                            percentile(f.intervals, 0.5), percentile(f.intervals, 0.95), maximum(f.intervals));
+                            percentile(f.intervals, 0.5), percentile(f.intervals, 0.95), maximum(f.intervals),
+                            percentile(f.handling, 0.5), maximum(f.handling), percentile(f.work, 0.5),
+                            percentile(f.work, 0.95), maximum(f.work), f.busy.empty() ? 0.0 : f.busy.front(),
+                            percentile(f.busy, 0.95), maximum(f.busy));
+            }
+            // Without the render loop's timing the work and busy figures above would read as zeros.
+            if (figures["typing"].busy.empty()) {
+                std::fprintf(stderr, "no frame timing came from the render loop\n");
+                QCoreApplication::exit(3);
+                return;
             }
             QCoreApplication::quit();
             return;
@@ -334,6 +380,8 @@ int runUi(QGuiApplication &app)
         if (step.send) {
             keyClock.start();
             step.send();
+            pendingHandling = double(keyClock.nsecsElapsed()) / 1e6;
+            figures[group].handling.push_back(pendingHandling);
         }
         QTimer::singleShot(step.pauseMs, &app, runNext);
     };

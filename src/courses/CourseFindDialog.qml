@@ -57,6 +57,22 @@ Basic.Popup {
         objectName: "course_find_overlay"
         focus: true
 
+        // One result row, never shown, built in the background while the dialog opens and then
+        // dropped: the first results find the row's types and bindings ready in the engine and
+        // only build their own rows.
+        Loader {
+            id: rowWarmUp
+            asynchronous: true
+            visible: false
+            onLoaded: Qt.callLater(() => rowWarmUp.active = false)
+            sourceComponent: CourseFindResultRow {
+                width: 400
+                titleText: "Bài 1: Giới thiệu khóa học"
+                subtitleText: "Chương 1: Bắt đầu"
+                divider: true
+            }
+        }
+
         Shortcut {
             sequences: ["Ctrl+F", "Meta+F"]
             context: Qt.WindowShortcut
@@ -294,7 +310,19 @@ Basic.Popup {
                 ListView {
                     id: list
                     objectName: "course_find_results"
-                    anchors.fill: parent
+                    // The first results build their rows, the costliest frame of typing. The list
+                    // opens in bands of about two rows a frame, so no frame builds more than those;
+                    // the rows below are built between frames meanwhile (the view's cache), and
+                    // later results reuse them all.
+                    property real opened: 0
+                    readonly property bool grown: opened >= parent.height
+                    width: parent.width
+                    height: Math.min(parent.height, Math.max(opened, 150))
+                    cacheBuffer: grown ? 320 : 0
+                    Connections {
+                        target: list.visible && !list.grown ? list.Window.window : null
+                        function onFrameSwapped() { list.opened = list.height + 150 }
+                    }
                     visible: !results.hint && results.count > 0
                     model: dialog.controller ? dialog.controller.results : null
                     clip: true

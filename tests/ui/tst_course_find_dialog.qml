@@ -135,6 +135,8 @@ Item {
             const list = find(box, "course_find_results");
             // New rows get their items with the view's next layout.
             tryVerify(() => list.visible && list.count > 0 && list.itemAtIndex(0) !== null);
+            // The first results open the list band by band, up to the whole results area.
+            tryCompare(list, "height", list.parent.height);
             const first = list.itemAtIndex(0);
             compare(first.objectName, "course_find_result_chapter_c11");
             compare(first.Accessible.name, "Đại số tổ hợp");
