@@ -196,6 +196,11 @@ Item {
             const controls = createTemporaryObject(controlsComponent, root,
                 { controller: session.controller, userId: "u-" + Date.now() });
             const toggle = find(controls, "player-extra-volume-toggle");
+            // A build whose player has no extra volume (the platform one) does not offer it at all.
+            if (!session.controller.supportsExtraVolume) {
+                verify(!toggle.visible);
+                return;
+            }
             verify(toggle.visible);
             compare(toggle.Accessible.name, "Bật âm lượng tăng cường " + controls.stateHolder.multiplierText + "×");
             toggle.clicked();
