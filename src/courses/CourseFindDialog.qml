@@ -311,8 +311,9 @@ Basic.Popup {
                     id: list
                     objectName: "course_find_results"
                     // The first results build their rows, the costliest frame of typing. The list
-                    // opens in bands of about two rows a frame, so no frame builds more than those;
-                    // the rows below are built between frames meanwhile (the view's cache), and
+                    // opens in bands of about two rows a frame, so no frame builds more than those.
+                    // It keeps no cache of rows below until then (a first fill would build those in
+                    // the same frame); once open, the cache's rows are built between frames, and
                     // later results reuse them all.
                     property real opened: 0
                     readonly property bool grown: opened >= parent.height
