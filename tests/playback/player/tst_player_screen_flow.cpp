@@ -1,7 +1,6 @@
 // The player page's machinery end to end: the build's video backend (no display, no sound), the fake service's
 // HLS stream, the driver and the logic, with the positions in a real preference file.
 #include "playback/player_fixture.h"
-#include "playback/video/adaptive_video_backend_kind.h"
 
 #include "platform/recording_url_launcher.h"
 #include "playback/player/player_logic.h"
@@ -94,12 +93,6 @@ private slots:
     // performed and saved at once.
     void seekAllowanceRunsOut()
     {
-        // Two hundred seeks in a row stop the HLS demuxer's segment download again and again, and
-        // Debian 12's souphttpsrc (libsoup 3.2) now and then crashes on its session thread while
-        // such a download is being stopped: a fault of that library, seen about once in ten runs.
-        // The allowance itself is the player's logic, the same in both builds.
-        if (kAdaptiveVideoBackendKind == AdaptiveVideoBackendKind::platformPlayer)
-            QSKIP("seek storms crash souphttpsrc (libsoup 3.2) in the platform build now and then");
         Page page(*fixture, store);
         page.logic.loadVideo("101", "KH01", "V1111", "");
         QTRY_VERIFY_WITH_TIMEOUT(page.driver->isOpened(), 30000);

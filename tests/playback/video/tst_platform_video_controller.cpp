@@ -224,14 +224,14 @@ private slots:
             QVERIFY2(failure.contains(QStringLiteral("H.264")), qPrintable(failure));
     }
 
-    void missingHttpSourceIsNamedAtOpen()
+    void missingHlsDemuxerIsNamedAtOpen()
     {
-        uninstallElement("souphttpsrc");
+        uninstallElement("hlsdemux");
         auto controller = quietPlatform();
         QSignalSpy errors(controller.get(), &AdaptiveVideoController::errorOccurred);
         const std::type_info *type = nullptr;
         const QString text = failureText(controller->open(QUrl(QStringLiteral("http://127.0.0.1:1/index.m3u8")), guardedStreamHeaders(), true), &type);
-        QCOMPARE(text, QStringLiteral("MissingPluginException: GStreamer element souphttpsrc is missing (Debian package gstreamer1.0-plugins-good)"));
+        QCOMPARE(text, QStringLiteral("MissingPluginException: GStreamer element hlsdemux is missing (Debian package gstreamer1.0-plugins-bad)"));
         QVERIFY(type && *type == typeid(VideoUnsupportedError));
         QCOMPARE(texts(errors), QStringList{text});
         QVERIFY(isUnsupportedPlayerText(text));

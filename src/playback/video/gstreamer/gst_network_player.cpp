@@ -9,7 +9,6 @@
 #include "stream_header_source.h"
 
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/pbutils/missing-plugins.h>
@@ -296,16 +295,15 @@ void GstNetworkPlayer::handleMessage(GstMessage *message, int seekGeneration)
 void GstNetworkPlayer::handleError(GstMessage *message)
 {
     GError *error = nullptr;
-    gchar *debug = nullptr;
-    gst_message_parse_error(message, &error, &debug);
+    gst_message_parse_error(message, &error, nullptr);
     QString text = QString::fromUtf8(error ? error->message : "unknown error");
-    // souphttpsrc gives the HTTP status only in its debug text ("Forbidden (403), URL: ...");
-    // the status is what the player acts on, the address (with its tokens) stays out.
-    static const QRegularExpression status(QStringLiteral("\\((\\d{3})\\), URL:"));
-    if (const auto match = status.match(QString::fromUtf8(debug ? debug : "")); match.hasMatch())
-        text += QStringLiteral(" (HTTP %1)").arg(match.captured(1));
     g_clear_error(&error);
-    g_free(debug);
+    // The HTTP source gives the status in the error's details: the status is what the player
+    // acts on.
+    const GstStructure *details = nullptr;
+    gst_message_parse_error_details(message, &details);
+    if (guint status = 0; details && gst_structure_get_uint(details, "http-status-code", &status))
+        text += QStringLiteral(" (HTTP %1)").arg(status);
     const QString described = describe(text);
     if (m_failure.isEmpty())
         m_failure = described;

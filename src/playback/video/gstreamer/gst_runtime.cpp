@@ -22,7 +22,6 @@ constexpr RequiredElement kRequired[] = {
     {"playbin", "gstreamer1.0-plugins-base"},
     {"appsink", "gstreamer1.0-plugins-base"},
     {"videoconvert", "gstreamer1.0-plugins-base"},
-    {"souphttpsrc", "gstreamer1.0-plugins-good"},
     {"hlsdemux", "gstreamer1.0-plugins-bad"},
     {"tsdemux", "gstreamer1.0-plugins-bad"},
 };

@@ -1,20 +1,33 @@
-#include "stream_header_source.h"
-
+// GStreamer before Qt: glib names a member "signals".
+#include <gst/base/gstpushsrc.h>
 #include <gst/gst.h>
+
+#include "http_fetch.h"
+#include "stream_header_source.h"
 
 namespace {
 
 constexpr char kHeadersContext[] = "zxr.stream-headers";
+// Bytes asked of the connection per buffer; a read returns what has arrived, up to this.
+constexpr guint kBlockSize = 64 * 1024;
 
 struct StreamHeaderSource
 {
-    GstBin parent;
-    GstElement *http; // souphttpsrc, owned by the bin
+    GstPushSrc parent;
+    HttpFetch *fetch;
+    // Under the object lock: set by the demuxer's thread, read by the streaming thread and by
+    // queries from downstream.
+    gchar *location;
+    gchar *redirected; // where the answer came from, when a redirect moved it
+    // Streaming thread only (and start/stop, which run while it is stopped).
+    HttpFetch::Headers *headers;
+    bool opened;
+    guint64 offset;
 };
 
 struct StreamHeaderSourceClass
 {
-    GstBinClass parent;
+    GstPushSrcClass parent;
 };
 
 void initUriHandler(gpointer iface, gpointer);
@@ -22,10 +35,15 @@ void initUriHandler(gpointer iface, gpointer);
 } // namespace
 
 // G_DEFINE_TYPE wants these names unqualified.
-G_DEFINE_TYPE_WITH_CODE(StreamHeaderSource, stream_header_source, GST_TYPE_BIN,
+G_DEFINE_TYPE_WITH_CODE(StreamHeaderSource, stream_header_source, GST_TYPE_PUSH_SRC,
                         G_IMPLEMENT_INTERFACE(GST_TYPE_URI_HANDLER, initUriHandler))
 
 namespace {
+
+StreamHeaderSource *self(gpointer object)
+{
+    return reinterpret_cast<StreamHeaderSource *>(object);
+}
 
 // The headers context of the nearest enclosing element that has one (the pipeline sets it and
 // bins hand it to the elements added to them).
@@ -56,47 +74,167 @@ GstContext *findHeaders(GstElement *element)
     return gst_element_get_context(element, kHeadersContext);
 }
 
-void applyHeaders(StreamHeaderSource *self)
+HttpFetch::Headers readHeaders(GstElement *element)
 {
-    if (!self->http)
-        return;
-    GstContext *context = findHeaders(GST_ELEMENT(self));
+    HttpFetch::Headers headers;
+    GstContext *context = findHeaders(element);
     if (!context)
-        return;
-    const GstStructure *headers = gst_context_get_structure(context);
-    GstStructure *extra = gst_structure_new_empty("extra-headers");
-    for (int i = 0; i < gst_structure_n_fields(headers); ++i) {
-        const char *name = gst_structure_nth_field_name(headers, i);
-        const char *value = gst_structure_get_string(headers, name);
-        if (!value)
-            continue;
-        // souphttpsrc sends its own User-Agent and drops a Cookie given as an extra header; both
-        // have properties of their own.
-        if (g_ascii_strcasecmp(name, "User-Agent") == 0) {
-            g_object_set(self->http, "user-agent", value, nullptr);
-        } else if (g_ascii_strcasecmp(name, "Cookie") == 0) {
-            const gchar *cookies[] = {value, nullptr};
-            g_object_set(self->http, "cookies", cookies, nullptr);
-        } else {
-            gst_structure_set(extra, name, G_TYPE_STRING, value, nullptr);
-        }
+        return headers;
+    const GstStructure *fields = gst_context_get_structure(context);
+    for (int i = 0; i < gst_structure_n_fields(fields); ++i) {
+        const char *name = gst_structure_nth_field_name(fields, i);
+        if (const char *value = gst_structure_get_string(fields, name))
+            headers.append({QByteArray(name), QByteArray(value)});
     }
-    g_object_set(self->http, "extra-headers", extra, nullptr);
-    gst_structure_free(extra);
     gst_context_unref(context);
+    return headers;
 }
 
-GstStateChangeReturn changeState(GstElement *element, GstStateChange transition)
+gboolean start(GstBaseSrc *base)
 {
-    auto *self = reinterpret_cast<StreamHeaderSource *>(element);
-    if (transition == GST_STATE_CHANGE_NULL_TO_READY) {
-        if (!self->http) {
-            GST_ELEMENT_ERROR(element, CORE, MISSING_PLUGIN, ("GStreamer element souphttpsrc is missing"), (nullptr));
-            return GST_STATE_CHANGE_FAILURE;
+    StreamHeaderSource *source = self(base);
+    // The demuxer reuses one source for every segment: the headers are read again each time.
+    *source->headers = readHeaders(GST_ELEMENT(base));
+    // A cancel left from the last stop must not end the next request (streaming is stopped here).
+    source->fetch->resetCancel();
+    source->opened = false;
+    source->offset = 0;
+    return TRUE;
+}
+
+gboolean stop(GstBaseSrc *base)
+{
+    StreamHeaderSource *source = self(base);
+    source->fetch->finish();
+    source->opened = false;
+    return TRUE;
+}
+
+gboolean unlock(GstBaseSrc *base)
+{
+    self(base)->fetch->cancel();
+    return TRUE;
+}
+
+gboolean unlockStop(GstBaseSrc *base)
+{
+    self(base)->fetch->resetCancel();
+    return TRUE;
+}
+
+gboolean isSeekable(GstBaseSrc *)
+{
+    return FALSE;
+}
+
+// Posts the failure as an element error (the status in its details, as HTTP sources do, and
+// never the address, which carries the stream's tokens) and says how streaming ends.
+GstFlowReturn reportFailure(StreamHeaderSource *source)
+{
+    const HttpFetch::Failure &failure = source->fetch->failure();
+    const char *text = failure.text.constData();
+    switch (failure.kind) {
+    case HttpFetch::Failure::Kind::cancelled:
+        return GST_FLOW_FLUSHING;
+    case HttpFetch::Failure::Kind::status: {
+        const auto status = guint(failure.status);
+        if (status == 401 || status == 403) {
+            GST_ELEMENT_ERROR_WITH_DETAILS(source, RESOURCE, NOT_AUTHORIZED, ("%s", text), ("HTTP status %u", status),
+                                           ("http-status-code", G_TYPE_UINT, status, nullptr));
+        } else if (status == 404 || status == 410) {
+            GST_ELEMENT_ERROR_WITH_DETAILS(source, RESOURCE, NOT_FOUND, ("%s", text), ("HTTP status %u", status),
+                                           ("http-status-code", G_TYPE_UINT, status, nullptr));
+        } else {
+            GST_ELEMENT_ERROR_WITH_DETAILS(source, RESOURCE, READ, ("%s", text), ("HTTP status %u", status),
+                                           ("http-status-code", G_TYPE_UINT, status, nullptr));
         }
-        applyHeaders(self);
+        break;
     }
-    return GST_ELEMENT_CLASS(stream_header_source_parent_class)->change_state(element, transition);
+    case HttpFetch::Failure::Kind::connect:
+    case HttpFetch::Failure::Kind::request:
+        GST_ELEMENT_ERROR(source, RESOURCE, OPEN_READ, ("%s", text), (nullptr));
+        break;
+    default:
+        GST_ELEMENT_ERROR(source, RESOURCE, READ, ("%s", text), (nullptr));
+        break;
+    }
+    return GST_FLOW_ERROR;
+}
+
+GstFlowReturn openRequest(StreamHeaderSource *source)
+{
+    GST_OBJECT_LOCK(source);
+    const QUrl url = QUrl::fromEncoded(QByteArray(source->location ? source->location : ""));
+    GST_OBJECT_UNLOCK(source);
+    if (!source->fetch->open(url, *source->headers))
+        return reportFailure(source);
+    source->opened = true;
+    const QUrl answered = source->fetch->finalUrl();
+    GST_OBJECT_LOCK(source);
+    g_free(source->redirected);
+    source->redirected = answered == url ? nullptr : g_strdup(answered.toEncoded().constData());
+    GST_OBJECT_UNLOCK(source);
+    if (const auto length = source->fetch->length()) {
+        GstBaseSrc *base = GST_BASE_SRC(source);
+        GST_OBJECT_LOCK(source);
+        base->segment.duration = *length;
+        GST_OBJECT_UNLOCK(source);
+    }
+    return GST_FLOW_OK;
+}
+
+GstFlowReturn create(GstPushSrc *push, GstBuffer **out)
+{
+    StreamHeaderSource *source = self(push);
+    if (!source->opened) {
+        if (const GstFlowReturn opened = openRequest(source); opened != GST_FLOW_OK)
+            return opened;
+    }
+    GstBuffer *buffer = gst_buffer_new_allocate(nullptr, kBlockSize, nullptr);
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
+        gst_buffer_unref(buffer);
+        return GST_FLOW_ERROR;
+    }
+    const qint64 count = source->fetch->read(reinterpret_cast<char *>(map.data), qint64(map.size));
+    gst_buffer_unmap(buffer, &map);
+    if (count <= 0) {
+        gst_buffer_unref(buffer);
+        return count == 0 ? GST_FLOW_EOS : reportFailure(source);
+    }
+    gst_buffer_set_size(buffer, count);
+    GST_BUFFER_OFFSET(buffer) = source->offset;
+    source->offset += guint64(count);
+    GST_BUFFER_OFFSET_END(buffer) = source->offset;
+    *out = buffer;
+    return GST_FLOW_OK;
+}
+
+// The HLS demuxer resolves the playlist's relative segment addresses against the address that
+// answered, redirects included.
+gboolean query(GstBaseSrc *base, GstQuery *query)
+{
+    if (GST_QUERY_TYPE(query) != GST_QUERY_URI)
+        return GST_BASE_SRC_CLASS(stream_header_source_parent_class)->query(base, query);
+    StreamHeaderSource *source = self(base);
+    GST_OBJECT_LOCK(source);
+    gst_query_set_uri(query, source->location);
+    if (source->redirected) {
+        gst_query_set_uri_redirection(query, source->redirected);
+        gst_query_set_uri_redirection_permanent(query, FALSE);
+    }
+    GST_OBJECT_UNLOCK(source);
+    return TRUE;
+}
+
+void finalize(GObject *object)
+{
+    StreamHeaderSource *source = self(object);
+    delete source->fetch;
+    delete source->headers;
+    g_free(source->location);
+    g_free(source->redirected);
+    G_OBJECT_CLASS(stream_header_source_parent_class)->finalize(object);
 }
 
 GstURIType uriType(GType)
@@ -112,23 +250,28 @@ const gchar *const *uriProtocols(GType)
 
 gchar *getUri(GstURIHandler *handler)
 {
-    auto *self = reinterpret_cast<StreamHeaderSource *>(handler);
-    gchar *uri = nullptr;
-    if (self->http)
-        g_object_get(self->http, "location", &uri, nullptr);
+    StreamHeaderSource *source = self(handler);
+    GST_OBJECT_LOCK(source);
+    gchar *uri = g_strdup(source->location);
+    GST_OBJECT_UNLOCK(source);
     return uri;
 }
 
 gboolean setUri(GstURIHandler *handler, const gchar *uri, GError **error)
 {
-    auto *self = reinterpret_cast<StreamHeaderSource *>(handler);
-    if (!self->http) {
-        g_set_error(error, GST_URI_ERROR, GST_URI_ERROR_UNSUPPORTED_PROTOCOL, "GStreamer element souphttpsrc is missing");
-        return false;
+    const QUrl url = QUrl::fromEncoded(QByteArray(uri ? uri : ""));
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        g_set_error(error, GST_URI_ERROR, GST_URI_ERROR_BAD_URI, "not an http or https address");
+        return FALSE;
     }
-    // The demuxer reuses one source for every segment; the headers are the pipeline's throughout.
-    applyHeaders(self);
-    return gst_uri_handler_set_uri(GST_URI_HANDLER(self->http), uri, error);
+    StreamHeaderSource *source = self(handler);
+    GST_OBJECT_LOCK(source);
+    g_free(source->location);
+    source->location = g_strdup(uri);
+    g_free(source->redirected);
+    source->redirected = nullptr;
+    GST_OBJECT_UNLOCK(source);
+    return TRUE;
 }
 
 void initUriHandler(gpointer iface, gpointer)
@@ -142,26 +285,33 @@ void initUriHandler(gpointer iface, gpointer)
 
 } // namespace
 
-static void stream_header_source_init(StreamHeaderSource *self)
+static void stream_header_source_init(StreamHeaderSource *source)
 {
-    self->http = gst_element_factory_make("souphttpsrc", nullptr);
-    if (!self->http)
-        return;
-    g_object_set(self->http, "keep-alive", TRUE, nullptr);
-    gst_bin_add(GST_BIN(self), self->http);
-    GstPad *target = gst_element_get_static_pad(self->http, "src");
-    gst_element_add_pad(GST_ELEMENT(self), gst_ghost_pad_new("src", target));
-    gst_object_unref(target);
+    source->fetch = new HttpFetch;
+    source->headers = new HttpFetch::Headers;
+    source->location = nullptr;
+    source->redirected = nullptr;
+    source->opened = false;
+    source->offset = 0;
+    gst_base_src_set_blocksize(GST_BASE_SRC(source), kBlockSize);
 }
 
 static void stream_header_source_class_init(StreamHeaderSourceClass *klass)
 {
-    static GstStaticPadTemplate source = GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS_ANY);
+    static GstStaticPadTemplate output = GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS_ANY);
+    G_OBJECT_CLASS(klass)->finalize = finalize;
     GstElementClass *element = GST_ELEMENT_CLASS(klass);
-    gst_element_class_add_static_pad_template(element, &source);
+    gst_element_class_add_static_pad_template(element, &output);
     gst_element_class_set_static_metadata(element, "Stream header HTTP source", "Source/Network",
                                           "HTTP source that sends the stream headers of its pipeline", "ZXR Study");
-    element->change_state = changeState;
+    GstBaseSrcClass *base = GST_BASE_SRC_CLASS(klass);
+    base->start = start;
+    base->stop = stop;
+    base->unlock = unlock;
+    base->unlock_stop = unlockStop;
+    base->is_seekable = isSeekable;
+    base->query = query;
+    GST_PUSH_SRC_CLASS(klass)->create = create;
 }
 
 void registerStreamHeaderSource()

@@ -8,10 +8,12 @@ typedef struct _GstMessage GstMessage;
 
 // GStreamer's HLS demuxer fetches each segment through an HTTP source of its own and resets
 // that source's extra headers to its own Referer, and nobody gives it our Cookie or User-Agent.
-// So the platform player registers an HTTP source that outranks the stock one: it wraps
-// souphttpsrc, takes the stream headers from the pipeline it sits in, and offers no
-// "extra-headers" property for the demuxer to overwrite. Every request of the playlist and of
-// each segment then carries exactly the headers given to the pipeline.
+// So the platform player registers an HTTP source of its own that outranks the stock one: it
+// takes the stream headers from the pipeline it sits in and offers no "extra-headers" property
+// for the demuxer to overwrite. Every request of the playlist and of each segment then carries
+// exactly the headers given to the pipeline. It speaks HTTP itself (HttpFetch) rather than
+// through souphttpsrc, whose session thread in Debian 12 (libsoup 3.2) now and then crashes
+// when a seek stops a segment download.
 
 // Registers the source once per process (after gst_init).
 void registerStreamHeaderSource();

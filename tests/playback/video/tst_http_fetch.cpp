@@ -1,0 +1,313 @@
+// The platform player's own HTTP client against a loopback server that answers with scripted
+// bytes: body framings, redirects, statuses, answers cut short, kept connections, cancelling.
+#include "playback/video/gstreamer/http_fetch.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <future>
+
+using namespace std::chrono_literals;
+using Kind = HttpFetch::Failure::Kind;
+
+namespace {
+
+// Answers each request with the raw bytes scripted for its target ("/a?x=1"); a target with no
+// script gets nothing, so the client waits. Closes the connection after an answer when asked.
+class ScriptedServer : public QTcpServer
+{
+public:
+    struct Answer
+    {
+        QByteArray bytes;
+        bool close = false;
+    };
+
+    ScriptedServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                ++connections;
+                m_sockets.append(socket);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    m_sockets.removeOne(socket);
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+
+    ~ScriptedServer() override
+    {
+        // Before the members go: a socket closing in the base's destructor would still call in.
+        for (QTcpSocket *socket : findChildren<QTcpSocket *>()) {
+            socket->disconnect();
+            delete socket;
+        }
+    }
+
+    QUrl url(const QByteArray &target) const
+    {
+        return QUrl::fromEncoded("http://127.0.0.1:" + QByteArray::number(serverPort()) + target);
+    }
+
+    // Closes every open connection, as a server does with idle ones.
+    void dropConnections()
+    {
+        for (QTcpSocket *socket : std::as_const(m_sockets))
+            socket->disconnectFromHost();
+    }
+
+    QHash<QByteArray, Answer> answers;
+    QList<QByteArray> requests; // each request's head
+    int connections = 0;
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        for (qsizetype end = buffer.indexOf("\r\n\r\n"); end >= 0; end = buffer.indexOf("\r\n\r\n")) {
+            const QByteArray head = buffer.left(end);
+            buffer.remove(0, end + 4);
+            requests.append(head);
+            const Answer answer = answers.value(head.split(' ').value(1));
+            socket->write(answer.bytes);
+            if (answer.close)
+                socket->disconnectFromHost();
+        }
+    }
+
+    QList<QTcpSocket *> m_sockets;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
+
+struct Outcome
+{
+    bool complete = false; // opened and read to the end
+    HttpFetch::Failure failure;
+    QByteArray body;
+    QUrl finalUrl;
+};
+
+// One whole request on a thread of its own, while the test's event loop runs the server.
+Outcome fetchAll(HttpFetch &fetch, const QUrl &url, const HttpFetch::Headers &headers = {})
+{
+    auto done = std::async(std::launch::async, [&] {
+        Outcome outcome;
+        if (fetch.open(url, headers)) {
+            outcome.finalUrl = fetch.finalUrl();
+            char buffer[3];
+            qint64 count = 0;
+            while ((count = fetch.read(buffer, sizeof buffer)) > 0)
+                outcome.body.append(buffer, count);
+            outcome.complete = count == 0;
+        }
+        outcome.failure = fetch.failure();
+        fetch.finish();
+        return outcome;
+    });
+    const bool finished = QTest::qWaitFor([&] { return done.wait_for(0s) == std::future_status::ready; }, 20000);
+    if (!finished) {
+        fetch.cancel();
+        done.wait();
+    }
+    return done.get();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class TestHttpFetch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answers_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<Kind>("failure");
+        QTest::addColumn<int>("status");
+
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        QTest::newRow("sized") << ok + "Content-Length: 11\r\n\r\nhello world" << false << QByteArray("hello world") << Kind::none << 0;
+        QTest::newRow("chunked, extension and trailer")
+            << ok + "Transfer-Encoding: chunked\r\n\r\n3;x=y\r\nhel\r\nA\r\nlo world!!\r\n0\r\nX-Trailer: 1\r\n\r\n" << false
+            << QByteArray("hello world!!") << Kind::none << 0;
+        QTest::newRow("until the server closes") << QByteArray("HTTP/1.0 200 OK\r\n\r\nhello") << true << QByteArray("hello") << Kind::none << 0;
+        QTest::newRow("interim answer first") << "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 2\r\n\r\nok" << false
+                                              << QByteArray("ok") << Kind::none << 0;
+        QTest::newRow("empty body") << ok + "Content-Length: 0\r\n\r\n" << false << QByteArray() << Kind::none << 0;
+        QTest::newRow("forbidden") << QByteArray("HTTP/1.1 403 Forbidden\r\nContent-Length: 9\r\n\r\nforbidden") << false << QByteArray()
+                                   << Kind::status << 403;
+        QTest::newRow("not found, closed") << QByteArray("HTTP/1.1 404 Not Found\r\n\r\n") << true << QByteArray() << Kind::status << 404;
+        QTest::newRow("body cut short") << ok + "Content-Length: 100\r\n\r\nhello" << true << QByteArray("hello") << Kind::read << 0;
+        QTest::newRow("chunk cut short") << ok + "Transfer-Encoding: chunked\r\n\r\n9\r\nhel" << true << QByteArray("hel") << Kind::read << 0;
+        QTest::newRow("chunk longer than its size") << ok + "Transfer-Encoding: chunked\r\n\r\n2\r\nhello\r\n0\r\n\r\n" << false
+                                                    << QByteArray() << Kind::response << 0;
+        QTest::newRow("bad chunk size") << ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\n" << false << QByteArray() << Kind::response << 0;
+        QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n\r\n") << false << QByteArray() << Kind::response << 0;
+        QTest::newRow("closed without an answer") << QByteArray() << true << QByteArray() << Kind::read << 0;
+    }
+
+    void answers()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, close);
+        QFETCH(QByteArray, body);
+        QFETCH(Kind, failure);
+        QFETCH(int, status);
+        ScriptedServer server;
+        server.answers["/a"] = {answer, close};
+        HttpFetch fetch;
+        const Outcome outcome = fetchAll(fetch, server.url("/a"));
+        QCOMPARE(outcome.failure.kind, failure);
+        QCOMPARE(outcome.complete, failure == Kind::none);
+        QCOMPARE(outcome.body, body);
+        QCOMPARE(outcome.failure.status, status);
+    }
+
+    void redirects_data()
+    {
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<QByteArray>("finalTarget"); // empty when the redirect must fail
+
+        QTest::newRow("relative") << QByteArray("b?x=1") << QByteArray("/dir/b?x=1");
+        QTest::newRow("absolute path") << QByteArray("/b?x=1") << QByteArray("/b?x=1");
+        QTest::newRow("to itself, for ever") << QByteArray("/dir/a") << QByteArray();
+        QTest::newRow("to another scheme") << QByteArray("file:///etc/passwd") << QByteArray();
+    }
+
+    void redirects()
+    {
+        QFETCH(QByteArray, location);
+        QFETCH(QByteArray, finalTarget);
+        ScriptedServer server;
+        server.answers["/dir/a"] = {"HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 3\r\n\r\nabc"};
+        server.answers[finalTarget] = {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nmoved"};
+        HttpFetch fetch;
+        const HttpFetch::Headers headers{{"Cookie", "k=v"}};
+        const Outcome outcome = fetchAll(fetch, server.url("/dir/a"), headers);
+        if (finalTarget.isEmpty()) {
+            QCOMPARE(outcome.failure.kind, Kind::response);
+            QVERIFY(server.requests.size() <= 6);
+            return;
+        }
+        QCOMPARE(outcome.failure.kind, Kind::none);
+        QCOMPARE(outcome.body, QByteArray("moved"));
+        QCOMPARE(outcome.finalUrl, server.url(finalTarget));
+        // The redirect's body was read past, so one connection carried both requests.
+        QCOMPARE(server.connections, 1);
+        QCOMPARE(server.requests.size(), 2);
+        QVERIFY(server.requests.last().contains("\r\nCookie: k=v"));
+    }
+
+    // Exactly the given headers go out, each on its own line; a value that would start a header
+    // or a request of its own is refused before anything is sent.
+    void sendsTheHeadersExactly()
+    {
+        ScriptedServer server;
+        server.answers["/seg000.ts?t=1"] = {"HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nx"};
+        HttpFetch fetch;
+        const HttpFetch::Headers headers{{"Cookie", "PHPSESSID=abc123; tono=t1"},
+                                         {"Referer", "http://127.0.0.1/khoa-hoc/KH01/V1111/t"},
+                                         {"User-Agent", "Mozilla/5.0 ZXRMobile/1.0"}};
+        QCOMPARE(fetchAll(fetch, server.url("/seg000.ts?t=1"), headers).failure.kind, Kind::none);
+        QCOMPARE(server.requests.size(), 1);
+        const QList<QByteArray> lines = server.requests.first().split('\n');
+        QCOMPARE(lines.first(), QByteArray("GET /seg000.ts?t=1 HTTP/1.1\r"));
+        QVERIFY(lines.contains("Host: 127.0.0.1:" + QByteArray::number(server.serverPort()) + '\r'));
+        QVERIFY(lines.contains("Cookie: PHPSESSID=abc123; tono=t1\r"));
+        QVERIFY(lines.contains("Referer: http://127.0.0.1/khoa-hoc/KH01/V1111/t\r"));
+        QVERIFY(lines.contains("User-Agent: Mozilla/5.0 ZXRMobile/1.0\r"));
+
+        const HttpFetch::Headers injected{{"Referer", "x\r\nX-Other: y"}};
+        const Outcome refused = fetchAll(fetch, server.url("/seg000.ts?t=1"), injected);
+        QCOMPARE(refused.failure.kind, Kind::request);
+        QCOMPARE(server.requests.size(), 1);
+    }
+
+    // Segments follow each other on one connection; one the server dropped while idle is
+    // replaced without a failure; a body left unread never leaks into the next answer.
+    void keepsTheConnection()
+    {
+        ScriptedServer server;
+        server.answers["/a"] = {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfirst"};
+        server.answers["/b"] = {"HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecond"};
+        HttpFetch fetch;
+        QCOMPARE(fetchAll(fetch, server.url("/a")).body, QByteArray("first"));
+        QCOMPARE(fetchAll(fetch, server.url("/b")).body, QByteArray("second"));
+        QCOMPARE(server.connections, 1);
+
+        server.dropConnections();
+        QTest::qWait(50);
+        const Outcome afterDrop = fetchAll(fetch, server.url("/a"));
+        QCOMPARE(afterDrop.failure.kind, Kind::none);
+        QCOMPARE(afterDrop.body, QByteArray("first"));
+        QCOMPARE(server.connections, 2);
+
+        auto partly = std::async(std::launch::async, [&] {
+            char byte = 0;
+            const bool opened = fetch.open(server.url("/b"), {});
+            const qint64 count = fetch.read(&byte, 1);
+            fetch.finish();
+            return opened && count == 1;
+        });
+        QVERIFY(QTest::qWaitFor([&] { return partly.wait_for(0s) == std::future_status::ready; }, 20000));
+        QVERIFY(partly.get());
+        QCOMPARE(fetchAll(fetch, server.url("/a")).body, QByteArray("first"));
+        QCOMPARE(server.connections, 3);
+    }
+
+    // A seek stops a segment download that is waiting for data: the read returns at once as
+    // cancelled, and the next request works once the cancel is reset.
+    void cancelEndsAWaitingRead()
+    {
+        ScriptedServer server;
+        server.answers["/slow"] = {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nsome"};
+        server.answers["/a"] = {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"};
+        HttpFetch fetch;
+        std::atomic<bool> waiting = false;
+        auto stopped = std::async(std::launch::async, [&] {
+            if (!fetch.open(server.url("/slow"), {}))
+                return false;
+            char buffer[4096];
+            qint64 count = 0;
+            while ((count = fetch.read(buffer, sizeof buffer)) > 0)
+                waiting = true;
+            return count < 0 && fetch.failure().kind == Kind::cancelled;
+        });
+        QVERIFY(QTest::qWaitFor([&] { return waiting.load(); }, 20000));
+        QTest::qWait(100);
+        fetch.cancel();
+        QVERIFY(QTest::qWaitFor([&] { return stopped.wait_for(0s) == std::future_status::ready; }, 5000));
+        QVERIFY(stopped.get());
+        fetch.finish();
+        fetch.resetCancel();
+        QCOMPARE(fetchAll(fetch, server.url("/a")).body, QByteArray("ok"));
+    }
+
+    void nobodyListening()
+    {
+        quint16 port = 0;
+        {
+            QTcpServer closed;
+            closed.listen(QHostAddress::LocalHost, 0);
+            port = closed.serverPort();
+        }
+        HttpFetch fetch;
+        const Outcome outcome = fetchAll(fetch, QUrl(QStringLiteral("http://127.0.0.1:%1/index.m3u8").arg(port)));
+        QCOMPARE(outcome.failure.kind, Kind::connect);
+        QVERIFY(!outcome.failure.text.contains("index.m3u8"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpFetch)
+#include "tst_http_fetch.moc"
