@@ -47,12 +47,12 @@ public:
     virtual std::chrono::milliseconds position() const = 0;
     virtual std::chrono::milliseconds duration() const = 0;
     virtual bool isPlaying() const = 0;
-    virtual bool isReady() const = 0;
+    virtual bool isReady() const { return m_ready; }
     virtual double speed() const = 0;
     virtual double volume() const = 0;
     virtual bool extraVolume() const = 0;
     virtual bool supportsExtraVolume() const = 0;
-    virtual bool isDisposed() const = 0;
+    virtual bool isDisposed() const { return m_disposed; }
     // Frames for VideoItem when the backend hands over finished pictures; null when the item
     // draws through the backend's own renderer (libmpv) or the controller is disposed.
     virtual VideoFrameFeed *videoFrames() const { return nullptr; }
@@ -74,4 +74,13 @@ signals:
 protected:
     // Thrown by every operation once disposed.
     [[noreturn]] static void throwDisposed();
+    void setReady(bool ready);
+    // Errors reach the stream only while the controller lives.
+    void publishError(const QString &text);
+    // Marks the controller disposed and not ready; false when it already was.
+    bool markDisposed();
+
+private:
+    bool m_disposed = false;
+    bool m_ready = false;
 };

@@ -89,7 +89,7 @@ LibmpvVideoController::~LibmpvVideoController()
 
 void LibmpvVideoController::ensureUsable() const
 {
-    if (m_disposed)
+    if (isDisposed())
         throwDisposed();
     if (!m_core)
         throw VideoUnsupportedError(m_startFailure);
@@ -160,7 +160,7 @@ void LibmpvVideoController::wakeUp(void *context)
 void LibmpvVideoController::drainEvents()
 {
     m_drainQueued = false;
-    while (!m_disposed && m_core) {
+    while (!isDisposed() && m_core) {
         mpv_event *event = libmpv().wait_event(handle(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
@@ -260,20 +260,6 @@ void LibmpvVideoController::handleLogMessage(const void *data)
     publishError(prefix.isEmpty() || prefix == QLatin1String("cplayer") ? text : prefix + QStringLiteral(": ") + text);
 }
 
-void LibmpvVideoController::publishError(const QString &text)
-{
-    if (!m_disposed)
-        emit errorOccurred(text);
-}
-
-void LibmpvVideoController::setReady(bool ready)
-{
-    if (ready != m_ready) {
-        m_ready = ready;
-        emit readyChanged(ready);
-    }
-}
-
 // --- operations ---------------------------------------------------------------------------------
 
 QCoro::Task<> LibmpvVideoController::open(QUrl url, StreamHeaders headers, bool autoplay)
@@ -315,13 +301,13 @@ QCoro::Task<> LibmpvVideoController::open(QUrl url, StreamHeaders headers, bool 
         QElapsedTimer clock;
         clock.start();
         co_await waitForRenderContext(m_options.readyLimit);
-        if (!self || m_disposed)
+        if (!self || isDisposed())
             throwDisposed();
         const QByteArray target = url.toString(QUrl::FullyEncoded).toUtf8();
         command({MpvName::kLoadFile, target.constData()});
 
         co_await waitForDuration(std::max(milliseconds(0), m_options.readyLimit - milliseconds(clock.elapsed())));
-        if (!self || m_disposed)
+        if (!self || isDisposed())
             throwDisposed();
         setDouble(MpvName::kSpeed, 1.0);
         applyVolume(m_volume, m_extraVolume);
@@ -418,7 +404,7 @@ QCoro::Task<> LibmpvVideoController::stop()
 QCoro::Task<milliseconds> LibmpvVideoController::seekTo(milliseconds target)
 {
     ensureUsable();
-    if (!m_ready)
+    if (!isReady())
         throw VideoStateError(QStringLiteral("Cannot seek before video metadata is ready."));
     if (target.count() < 0)
         throw VideoArgumentError(QStringLiteral("target"), QStringLiteral("must not be negative"));
@@ -501,9 +487,8 @@ void LibmpvVideoController::applyVolume(double base, bool extra)
 
 void LibmpvVideoController::dispose()
 {
-    if (m_disposed)
+    if (!markDisposed())
         return;
-    m_disposed = true;
     for (ConditionWait *wait : std::as_const(m_waits))
         wait->abort();
     m_waits.clear();
@@ -519,7 +504,6 @@ void LibmpvVideoController::dispose()
         // The video item may still hold the core for a moment; it lets go when it sees disposedChanged.
         m_core.reset();
     }
-    m_ready = false;
     m_playing = false;
     emit disposedChanged();
 }

@@ -51,13 +51,11 @@ public:
     std::chrono::milliseconds position() const override;
     std::chrono::milliseconds duration() const override;
     bool isPlaying() const override;
-    bool isReady() const override { return m_ready; }
     double speed() const override { return m_speed; }
     double volume() const override { return m_volume; }
     bool extraVolume() const override { return m_extraVolume; }
     // Only a player that really runs on libmpv can amplify.
     bool supportsExtraVolume() const override { return m_runsOnLibmpv; }
-    bool isDisposed() const override { return m_disposed; }
 
     // The core the video item draws from; empty when disposed or libmpv could not start.
     std::shared_ptr<MpvCore> core() const { return m_core; }
@@ -75,8 +73,6 @@ private:
     void drainEvents();
     void handlePropertyChange(quint64 id, const void *event);
     void handleLogMessage(const void *event);
-    void setReady(bool ready);
-    void publishError(const QString &text);
     void applyVolume(double base, bool extra);
     // Both waits of an open share one limit; either time-out is the first-frame time-out.
     QCoro::Task<> waitForRenderContext(std::chrono::milliseconds wait);
@@ -98,8 +94,6 @@ private:
     std::atomic_bool m_drainQueued = false;
     QList<ConditionWait *> m_waits;
 
-    bool m_disposed = false;
-    bool m_ready = false;
     double m_speed = 1.0;
     double m_volume = 100.0;
     bool m_extraVolume = false;

@@ -24,7 +24,7 @@ PlatformVideoController::~PlatformVideoController()
 
 void PlatformVideoController::ensureUsable() const
 {
-    if (m_disposed)
+    if (isDisposed())
         throwDisposed();
 }
 
@@ -38,7 +38,7 @@ GstNetworkPlayer &PlatformVideoController::currentPlayer() const
 
 VideoFrameFeed *PlatformVideoController::videoFrames() const
 {
-    return m_disposed ? nullptr : m_frames.get();
+    return isDisposed() ? nullptr : m_frames.get();
 }
 
 void PlatformVideoController::releasePlayer()
@@ -57,7 +57,7 @@ void PlatformVideoController::releasePlayer()
 void PlatformVideoController::onPlayerValue(const GstNetworkPlayer::Value &value)
 {
     // The listener speaks only for the current player of a live controller.
-    if (m_disposed || sender() != m_player)
+    if (isDisposed() || sender() != m_player)
         return;
     if (value.duration != m_duration) {
         m_duration = value.duration;
@@ -67,20 +67,6 @@ void PlatformVideoController::onPlayerValue(const GstNetworkPlayer::Value &value
     emit playingChanged(value.playing);
     if (!value.errorDescription.isEmpty())
         publishError(value.errorDescription);
-}
-
-void PlatformVideoController::publishError(const QString &text)
-{
-    if (!m_disposed)
-        emit errorOccurred(text);
-}
-
-void PlatformVideoController::setReady(bool ready)
-{
-    if (ready != m_ready) {
-        m_ready = ready;
-        emit readyChanged(ready);
-    }
 }
 
 void PlatformVideoController::setSpeedField(double speed)
@@ -111,11 +97,11 @@ QCoro::Task<> PlatformVideoController::open(QUrl url, StreamHeaders headers, boo
         try {
             co_await player->initialize(m_options.readyLimit);
         } catch (const VideoStateError &) {
-            if (self && !m_disposed && m_player.data() != player)
+            if (self && !isDisposed() && m_player.data() != player)
                 throw VideoStateError(QStringLiteral("Another video was opened meanwhile."));
             throw;
         }
-        if (!self || m_disposed)
+        if (!self || isDisposed())
             throwDisposed();
         if (m_player.data() != player)
             throw VideoStateError(QStringLiteral("Another video was opened meanwhile."));
@@ -127,7 +113,7 @@ QCoro::Task<> PlatformVideoController::open(QUrl url, StreamHeaders headers, boo
             player->play();
     } catch (const std::exception &e) {
         // An open that a newer open or dispose replaced leaves the controller to its successor.
-        if (self && !m_disposed && (!player || m_player.data() == player)) {
+        if (self && !isDisposed() && (!player || m_player.data() == player)) {
             setReady(false);
             publishError(errorText(e));
         }
@@ -160,14 +146,14 @@ QCoro::Task<> PlatformVideoController::stop()
 QCoro::Task<milliseconds> PlatformVideoController::seekTo(milliseconds target)
 {
     ensureUsable();
-    if (!m_ready)
+    if (!isReady())
         throw VideoStateError(QStringLiteral("Cannot seek before video metadata is ready."));
     if (target.count() < 0)
         throw VideoArgumentError(QStringLiteral("target"), QStringLiteral("must not be negative"));
     // The platform player seeks without confirmation: the answer is where it is once its seek is done.
     QPointer<PlatformVideoController> self(this);
     const milliseconds reached = co_await currentPlayer().seekTo(target, m_options.seekLimit);
-    if (!self || m_disposed)
+    if (!self || isDisposed())
         throwDisposed();
     co_return reached;
 }
@@ -203,11 +189,9 @@ QCoro::Task<> PlatformVideoController::setExtraVolume(bool on)
 
 void PlatformVideoController::dispose()
 {
-    if (m_disposed)
+    if (!markDisposed())
         return;
-    m_disposed = true;
     releasePlayer();
-    m_ready = false;
     emit disposedChanged();
 }
 

@@ -44,12 +44,10 @@ public:
     std::chrono::milliseconds position() const override;
     std::chrono::milliseconds duration() const override;
     bool isPlaying() const override;
-    bool isReady() const override { return m_ready; }
     double speed() const override { return m_speed; }
     double volume() const override { return m_volume; }
     bool extraVolume() const override { return false; }
     bool supportsExtraVolume() const override { return false; }
-    bool isDisposed() const override { return m_disposed; }
     VideoFrameFeed *videoFrames() const override;
 
 private:
@@ -57,9 +55,7 @@ private:
     GstNetworkPlayer &currentPlayer() const;
     void releasePlayer();
     void onPlayerValue(const GstNetworkPlayer::Value &value);
-    void setReady(bool ready);
     void setSpeedField(double speed);
-    void publishError(const QString &text);
 
     Options m_options;
     QString m_startFailure;
@@ -67,8 +63,6 @@ private:
     QPointer<GstNetworkPlayer> m_player;
     std::chrono::milliseconds m_duration{0};
 
-    bool m_disposed = false;
-    bool m_ready = false;
     double m_speed = 1.0;
     double m_volume = 100.0;
 };
