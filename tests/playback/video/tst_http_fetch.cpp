@@ -3,7 +3,12 @@
 #include "playback/video/gstreamer/http_fetch.h"
 
 #include <QHostAddress>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -292,6 +297,40 @@ private slots:
         fetch.finish();
         fetch.resetCancel();
         QCOMPARE(fetchAll(fetch, server.url("/a")).body, QByteArray("ok"));
+    }
+
+    // https goes through TLS and checks the certificate: a server whose certificate nobody vouches
+    // for is refused before a request is sent.
+    void refusesAnUntrustedCertificate()
+    {
+        QTemporaryDir dir;
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-days", "2", "-nodes",
+                       "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                       dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
+        QVERIFY2(openssl.waitForFinished(30000) && openssl.exitCode() == 0, openssl.readAllStandardError().constData());
+        QFile certificate(dir.filePath("cert.pem"));
+        QFile key(dir.filePath("key.pem"));
+        QVERIFY(certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(certificate.readAll()));
+        tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec));
+        QSslServer server;
+        server.setSslConfiguration(tls);
+        int handshakes = 0;
+        int requests = 0;
+        connect(&server, &QSslServer::startedEncryptionHandshake, this, [&](QSslSocket *socket) {
+            ++handshakes;
+            connect(socket, &QSslSocket::readyRead, this, [&] { ++requests; });
+        });
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        HttpFetch fetch;
+        const Outcome outcome = fetchAll(fetch, QUrl(QStringLiteral("https://127.0.0.1:%1/index.m3u8").arg(server.serverPort())));
+        QCOMPARE(outcome.failure.kind, Kind::connect);
+        QVERIFY2(outcome.failure.text.contains("certificate"), outcome.failure.text.constData());
+        QCOMPARE(handshakes, 1);
+        QCOMPARE(requests, 0);
     }
 
     void nobodyListening()
