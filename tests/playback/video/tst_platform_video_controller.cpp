@@ -8,6 +8,7 @@
 #include "backend/user_messages.h"
 #include "playback/player/player_screen_controller.h"
 #include "playback/video/video_controller_error.h"
+#include "playback/video/gstreamer/gst_runtime.h"
 #include "playback/video/video_frame_feed.h"
 
 #include <QSignalSpy>
@@ -36,7 +37,12 @@ QStringList texts(const QSignalSpy &spy)
 // Takes an element out of GStreamer's registry, as if its plug-in were not installed.
 void uninstallElement(const char *name)
 {
+    prepareGstRuntime();
     if (GstPluginFeature *feature = gst_registry_find_feature(gst_registry_get(), name, GST_TYPE_ELEMENT_FACTORY)) {
+        // Its plug-in loaded first: loading it later (the runtime loads the stream's plug-ins ahead)
+        // would register the element again.
+        if (GstPluginFeature *loaded = gst_plugin_feature_load(feature))
+            gst_object_unref(loaded);
         gst_registry_remove_feature(gst_registry_get(), feature);
         gst_object_unref(feature);
     }
@@ -45,6 +51,7 @@ void uninstallElement(const char *name)
 // Takes every video decoder of the given caps out of the registry.
 void uninstallVideoDecoders(const char *caps)
 {
+    prepareGstRuntime();
     GList *decoders = gst_element_factory_list_get_elements(
         GST_ELEMENT_FACTORY_TYPE_DECODER | GST_ELEMENT_FACTORY_TYPE_MEDIA_VIDEO, GST_RANK_NONE);
     GstCaps *wanted = gst_caps_from_string(caps);

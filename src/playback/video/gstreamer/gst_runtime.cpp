@@ -5,6 +5,7 @@
 
 #include <QLoggingCategory>
 #include <gst/gst.h>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcGstRuntime, "zxr.playback.gstreamer")
 
@@ -26,6 +27,34 @@ constexpr RequiredElement kRequired[] = {
     {"tsdemux", "gstreamer1.0-plugins-bad"},
 };
 
+// The plug-ins a lesson stream needs, from the playlist to the picture. Loading them takes about
+// 140 ms, which the first open would otherwise wait for; loaded ahead, on a thread of their own,
+// they are ready by the time the player page has run its checks and opens the stream.
+constexpr const char *kStreamPlugins[] = {
+    "coreelements", "playback", "typefindfunctions", "hls", "adaptivedemux2", "mpegtsdemux", "videoparsersbad",
+    "audioparsers", "libav", "videoconvertscale", "audioconvert", "audioresample", "audiofx", "app",
+};
+
+class PluginPreload
+{
+public:
+    PluginPreload()
+        : m_thread([] {
+              for (const char *name : kStreamPlugins) {
+                  // A missing one is reported by the element check, or when the stream needs it.
+                  if (GstPlugin *plugin = gst_plugin_load_by_name(name))
+                      gst_object_unref(plugin);
+              }
+          })
+    {
+    }
+    // At exit, a load still running is waited for rather than cut off.
+    ~PluginPreload() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
 QString startGst()
 {
     GError *error = nullptr;
@@ -35,6 +64,7 @@ QString startGst()
         return text;
     }
     registerStreamHeaderSource();
+    static PluginPreload preload;
     return {};
 }
 
