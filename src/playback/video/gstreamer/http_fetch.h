@@ -58,7 +58,7 @@ private:
     {
         int status = 0;
         bool http10 = false;
-        QList<std::pair<QByteArray, QByteArray>> fields;
+        Headers fields;
         QByteArray field(const char *name) const;
     };
 
