@@ -46,11 +46,26 @@ int main(int argc, char **argv)
         return 1;
     }
     const int seconds = args.value(2, QStringLiteral("30")).toInt();
+    // Header arguments stand for what the app sends: cookies as the stream host's own.
     StreamHeaders headers;
     for (qsizetype i = 3; i < args.size(); ++i) {
         const qsizetype colon = args[i].indexOf(QLatin1Char(':'));
-        if (colon > 0)
-            headers.append({args[i].left(colon).trimmed(), args[i].mid(colon + 1).trimmed()});
+        if (colon <= 0)
+            continue;
+        const QString name = args[i].left(colon).trimmed();
+        const QString value = args[i].mid(colon + 1).trimmed();
+        if (name.compare(QLatin1String("Cookie"), Qt::CaseInsensitive) == 0) {
+            for (const QNetworkCookie &cookie : QNetworkCookie::parseCookies(value.toUtf8().replace("; ", "\n"))) {
+                QNetworkCookie kept = cookie;
+                kept.setDomain(QUrl(args[1]).host());
+                kept.setPath(QStringLiteral("/"));
+                headers.cookies.append(kept);
+            }
+        } else if (name.compare(QLatin1String("Referer"), Qt::CaseInsensitive) == 0) {
+            headers.referer = value;
+        } else if (name.compare(QLatin1String("User-Agent"), Qt::CaseInsensitive) == 0) {
+            headers.userAgent = value;
+        }
     }
 
     std::unique_ptr<AdaptiveVideoController> owner;

@@ -28,6 +28,7 @@ public:
     QString filePath() const { return m_filePath; }
 
     QList<QNetworkCookie> cookiesFor(const QUrl &url) const;
+    QList<QNetworkCookie> unexpiredCookies() const;
     void clearAll();
     // Plants cookies as if `url` had answered with them (same defaults and checks), persisted.
     void insertCookies(const QList<QNetworkCookie> &cookies, const QUrl &url);
@@ -43,7 +44,6 @@ private:
     class Batch;
     void load();
     void save();
-    QList<QNetworkCookie> unexpiredCookies() const;
 
     QString m_filePath;
     int m_batchDepth = 0;

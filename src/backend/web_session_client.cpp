@@ -81,7 +81,7 @@ QString WebSessionClient::cookieHeader() const
     return parts.join(QStringLiteral("; "));
 }
 
-MediaHeaders WebSessionClient::mediaHeaders(const QString &cookieHeader, const QString &referer) const
+MediaHeaders WebSessionClient::mediaHeaders(const QString &referer) const
 {
     QString resolvedReferer;
     if (referer.isEmpty())
@@ -90,9 +90,7 @@ MediaHeaders WebSessionClient::mediaHeaders(const QString &cookieHeader, const Q
         resolvedReferer = referer;
     else
         resolvedReferer = webRootWithoutSlash() + referer;
-    return {{QStringLiteral("Cookie"), cookieHeader},
-            {QStringLiteral("Referer"), resolvedReferer},
-            {QStringLiteral("User-Agent"), clientUserAgent()}};
+    return {m_jar->unexpiredCookies(), resolvedReferer, clientUserAgent()};
 }
 
 QString WebSessionClient::lessonPageUrl(const QString &course, const QString &video, const QString &token) const

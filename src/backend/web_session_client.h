@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api_settings.h"
+#include "media_headers.h"
 #include "web_client.h"
 #include "web_cookie_state.h"
 
@@ -13,9 +14,6 @@
 #include <memory>
 
 class WebCookieJar;
-
-// Headers handed to the video player, in the order it sends them.
-using MediaHeaders = QList<QPair<QString, QString>>;
 
 // The generic web site operations: testing the web session, the jar's cookies, the headers of
 // media requests and the site's addresses. The sign-in and the player build their own operations
@@ -32,7 +30,9 @@ public:
     WebCookieState readWebCookies() const;
     // "name=value; name=value" of the cookies the jar holds for the web root; "" when none.
     QString cookieHeader() const;
-    MediaHeaders mediaHeaders(const QString &cookieHeader, const QString &referer) const;
+    // What the video's requests carry: the jar's cookies as they stand now, the referer (a path of
+    // the site, an absolute address, or "" for the site's root) and the app's User-Agent.
+    MediaHeaders mediaHeaders(const QString &referer) const;
     QString lessonPageUrl(const QString &course, const QString &video, const QString &token) const;
     QString resolveWebUrl(const QString &path) const;
     static QString decodeHtmlEntities(QString text);

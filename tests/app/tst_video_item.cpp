@@ -70,8 +70,9 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QCOMPARE(failureText(controller.open(QUrl(server.url(QStringLiteral("index.m3u8"))),
-                                                    {{QStringLiteral("Cookie"), QStringLiteral("tono=1")}}, true)), QString());
+        QNetworkCookie cookie("tono", "1");
+        cookie.setDomain(QStringLiteral("127.0.0.1"));
+        QCOMPARE(failureText(controller.open(QUrl(server.url(QStringLiteral("index.m3u8"))), StreamHeaders{{cookie}, {}, {}}, true)), QString());
         // Frames handed over by the backend are counted on either scene graph; libmpv's OpenGL
         // renderer draws by itself.
         if (platform || QQuickWindow::sceneGraphBackend() == QLatin1String("software"))

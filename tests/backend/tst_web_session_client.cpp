@@ -228,11 +228,11 @@ private slots:
     {
         QFETCH(QString, referer);
         QFETCH(QString, expected);
-        const MediaHeaders headers = web->mediaHeaders(QStringLiteral("PHPSESSID=abc"), referer);
-        QCOMPARE(headers.size(), 3);
-        QCOMPARE(headers[0], qMakePair(QStringLiteral("Cookie"), QStringLiteral("PHPSESSID=abc")));
-        QCOMPARE(headers[1], qMakePair(QStringLiteral("Referer"), expected));
-        QCOMPARE(headers[2], qMakePair(QStringLiteral("User-Agent"), clientUserAgent()));
+        web->cookieJar().insertCookies({QNetworkCookie("PHPSESSID", "abc")}, QUrl(service.webBase()));
+        const MediaHeaders headers = web->mediaHeaders(referer);
+        QCOMPARE(headers.referer, expected);
+        QCOMPARE(headers.userAgent, clientUserAgent());
+        QCOMPARE(headers.cookieHeaderFor(QUrl(service.webBase() + "/khoa-hoc/stream/x.m3u8")), "PHPSESSID=abc");
     }
 
     void lessonPageUrl()

@@ -13,10 +13,14 @@
 class GuardedHlsServer : public QTcpServer
 {
 public:
+    // A required value may name the server's own origin as "{origin}" (e.g. the player page it
+    // expects as Referer).
     GuardedHlsServer(QString folder, QMap<QByteArray, QByteArray> required)
         : m_folder(std::move(folder)), m_required(std::move(required))
     {
         listen(QHostAddress::LocalHost, 0);
+        for (QByteArray &value : m_required)
+            value.replace("{origin}", origin().toUtf8());
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
@@ -25,7 +29,8 @@ public:
         });
     }
 
-    QString url(const QString &file) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(file); }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+    QString url(const QString &file) const { return origin() + QLatin1Char('/') + file; }
     int refused = 0;
     int served = 0;
     // Faults: segments from this index on answer 403 (a session that ends halfway); a playlist
@@ -89,16 +94,22 @@ private:
 // without the cookie).
 inline const QMap<QByteArray, QByteArray> kGuardedStreamHeaders{
     {"Cookie", "PHPSESSID=abc123; tono=t1"},
-    {"Referer", "http://127.0.0.1/khoa-hoc/KH01/V1111/t"},
+    {"Referer", "{origin}/khoa-hoc/KH01/V1111/t"},
     {"User-Agent", "Mozilla/5.0 ZXRMobile/1.0"},
 };
 
-inline StreamHeaders guardedStreamHeaders(bool withCookie = true)
+inline StreamHeaders guardedStreamHeaders(const GuardedHlsServer &server, bool withCookie = true)
 {
     StreamHeaders headers;
-    for (auto it = kGuardedStreamHeaders.cbegin(); it != kGuardedStreamHeaders.cend(); ++it) {
-        if (withCookie || it.key() != "Cookie")
-            headers.append({QString::fromLatin1(it.key()), QString::fromLatin1(it.value())});
+    if (withCookie) {
+        for (const QNetworkCookie &cookie : QNetworkCookie::parseCookies(kGuardedStreamHeaders.value("Cookie").replace("; ", "\n"))) {
+            QNetworkCookie kept = cookie;
+            kept.setDomain(QStringLiteral("127.0.0.1"));
+            kept.setPath(QStringLiteral("/"));
+            headers.cookies.append(kept);
+        }
     }
+    headers.referer = server.origin() + QStringLiteral("/khoa-hoc/KH01/V1111/t");
+    headers.userAgent = QString::fromLatin1(kGuardedStreamHeaders.value("User-Agent"));
     return headers;
 }

@@ -45,14 +45,7 @@ public:
 
     StreamHeaders headers()
     {
-        QString cookies;
-        for (const QNetworkCookie &cookie : m_web.cookieJar()->cookiesForUrl(QUrl(m_service.webBase())))
-            cookies += (cookies.isEmpty() ? QString() : QStringLiteral("; ")) + QString::fromUtf8(cookie.toRawForm(QNetworkCookie::NameAndValueOnly));
-        return {
-            {QStringLiteral("Cookie"), cookies},
-            {QStringLiteral("Referer"), m_lessonPage},
-            {QStringLiteral("User-Agent"), clientUserAgent()},
-        };
+        return {m_web.cookieJar()->cookiesForUrl(QUrl(m_service.webBase())), m_lessonPage, clientUserAgent()};
     }
 
 private:

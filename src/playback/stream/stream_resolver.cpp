@@ -90,7 +90,7 @@ QCoro::Task<ResolvedStream> StreamResolver::resolveStream(QString courseId, QStr
     stream.videoId = videoId;
     stream.idVideoPlay = idVideoPlay.trimmed();
     stream.courseId = courseId;
-    stream.headers = webSession->mediaHeaders(webSession->cookieHeader(), pageUrl);
+    stream.headers = webSession->mediaHeaders(pageUrl);
     stream.overlays = parseOverlayBanners(page);
     co_return stream;
 }

@@ -2,14 +2,31 @@
 
 #include "playback/video/video_controller_error.h"
 
+namespace {
+
+bool breaksLine(QByteArrayView text)
+{
+    return text.contains('\r') || text.contains('\n') || text.contains('\0');
+}
+
+void refuse(const QString &what)
+{
+    throw VideoArgumentError(QStringLiteral("headers"), QStringLiteral("%1 contains a line break.").arg(what));
+}
+
+} // namespace
+
 void checkStreamHeaders(const StreamHeaders &headers)
 {
-    for (const auto &[name, value] : headers) {
-        for (const QChar c : name + value) {
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.isNull())
-                throw VideoArgumentError(QStringLiteral("headers"), QStringLiteral("Header %1 contains a line break.").arg(name));
-        }
-        if (name.isEmpty() || name.contains(QLatin1Char(':')))
-            throw VideoArgumentError(QStringLiteral("headers"), QStringLiteral("Invalid header name \"%1\".").arg(name));
+    for (const QNetworkCookie &cookie : headers.cookies) {
+        const QByteArray name = cookie.name();
+        if (name.isEmpty() || name.contains('=') || name.contains(';') || name.contains(' ') || breaksLine(name))
+            throw VideoArgumentError(QStringLiteral("headers"), QStringLiteral("Invalid cookie name \"%1\".").arg(QString::fromUtf8(name).simplified()));
+        if (breaksLine(cookie.value()) || cookie.value().contains(';'))
+            refuse(QStringLiteral("Cookie %1").arg(QString::fromUtf8(name)));
     }
+    if (breaksLine(headers.referer.toUtf8()))
+        refuse(QStringLiteral("Referer"));
+    if (breaksLine(headers.userAgent.toUtf8()))
+        refuse(QStringLiteral("User-Agent"));
 }

@@ -2,6 +2,7 @@
 
 #include "playback/video/stream_headers.h"
 
-// Stream headers go out one line each on every media request; a line break or an empty or
-// colon-bearing name would smuggle in further headers. Throws VideoArgumentError on `headers`.
+// Stream headers go out as header lines on every media request; a line break or a NUL in a cookie,
+// the referer or the User-Agent would smuggle in further headers, and a cookie name must be a
+// token. Throws VideoArgumentError on `headers`.
 void checkStreamHeaders(const StreamHeaders &headers);

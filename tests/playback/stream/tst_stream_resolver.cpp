@@ -130,15 +130,17 @@ private slots:
         QCOMPARE(stream.courseId, "KH01");
         QCOMPARE(stream.videoId, "V1111");
 
-        QCOMPARE(stream.headers.size(), 3);
-        QCOMPARE(stream.headers[0].first, "Cookie");
-        QCOMPARE(stream.headers[1].first, "Referer");
-        QCOMPARE(stream.headers[2].first, "User-Agent");
-        QVERIFY(streamHeaderValue(stream.headers, QStringLiteral("Cookie")).contains("PHPSESSID="));
-        QVERIFY(streamHeaderValue(stream.headers, QStringLiteral("User-Agent")).endsWith("ZXRMobile/1.0"));
+        const QList<HeaderLine> lines = stream.headers.forRequest(QUrl(stream.streamUrl));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0].first, "Cookie");
+        QCOMPARE(lines[1].first, "Referer");
+        QCOMPARE(lines[2].first, "User-Agent");
+        QVERIFY(lines[0].second.contains("PHPSESSID="));
+        QVERIFY(stream.headers.userAgent.endsWith("ZXRMobile/1.0"));
         const QString pagePrefix = service.webBase() + "/khoa-hoc/KH01/V1111/";
-        QVERIFY(streamHeaderValue(stream.headers, QStringLiteral("Referer")).startsWith(pagePrefix));
-        const QString playToken = streamHeaderValue(stream.headers, QStringLiteral("Referer")).mid(pagePrefix.size());
+        QVERIFY(stream.headers.referer.startsWith(pagePrefix));
+        QCOMPARE(QString::fromUtf8(lines[1].second), stream.headers.referer);
+        const QString playToken = stream.headers.referer.mid(pagePrefix.size());
 
         // The page was signed with the key of this sign-in over the ids and the play token.
         const QJsonObject page = pageRequest(service, "KH01", "V1111");

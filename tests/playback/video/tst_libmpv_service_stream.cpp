@@ -54,7 +54,7 @@ private slots:
         }
 
         auto withoutCookie = headers;
-        withoutCookie.removeIf([](const auto &header) { return header.first == QStringLiteral("Cookie"); });
+        withoutCookie.cookies.clear();
         options.readyLimit = 3000ms;
         LibmpvVideoController controller(options);
         QStringList errors;

@@ -60,7 +60,7 @@ private slots:
         LibmpvVideoController controller(options);
         QCOMPARE(failureText(controller.seekTo(1000ms)), QStringLiteral("Cannot seek before video metadata is ready."));
 
-        QCOMPARE(failureText(controller.open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), false)), QString());
+        QCOMPARE(failureText(controller.open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), false)), QString());
         QCOMPARE(controller.volumeMax(), 150.0);
         const std::type_info *type = nullptr;
         QCOMPARE(failureText(controller.seekTo(-1ms), &type), QStringLiteral("must not be negative"));
@@ -82,7 +82,7 @@ private slots:
         controller.core()->expectRenderContext(true);
         QSignalSpy errors(&controller, &AdaptiveVideoController::errorOccurred);
         const std::type_info *type = nullptr;
-        const QString text = failureText(controller.open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), true), &type);
+        const QString text = failureText(controller.open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), true), &type);
         QCOMPARE(text, QStringLiteral("Video output did not render its first frame within 0:00:01.500000."));
         QVERIFY(type && *type == typeid(VideoTimeoutError));
         QVERIFY(!controller.isReady());
@@ -97,7 +97,7 @@ private slots:
         options.extraVolumeMultiplier = 10.0;
         LibmpvVideoController controller(options);
         QVERIFY(controller.supportsExtraVolume());
-        QCOMPARE(failureText(controller.open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), false)), QString());
+        QCOMPARE(failureText(controller.open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), false)), QString());
         // volume-max is set from the multiplier even without extra volume.
         QCOMPARE(controller.volumeMax(), 216.0);
 

@@ -60,7 +60,7 @@ private slots:
         }
 
         auto withoutCookie = headers;
-        withoutCookie.removeIf([](const auto &header) { return header.first == QStringLiteral("Cookie"); });
+        withoutCookie.cookies.clear();
         std::unique_ptr<AdaptiveVideoController> owner(quietVideoController(backend, 3000ms));
         AdaptiveVideoController &controller = *owner;
         QStringList errors;

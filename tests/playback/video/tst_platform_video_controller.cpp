@@ -77,7 +77,7 @@ private slots:
         QVERIFY(!controller->supportsExtraVolume());
         // Switching it off never fails, even before anything is open.
         QCOMPARE(failureText(controller->setExtraVolume(false)), QString());
-        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), true)), QString());
+        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), true)), QString());
 
         const std::type_info *type = nullptr;
         QVERIFY(failureText(controller->setExtraVolume(true), &type).contains(QStringLiteral("unsupported")));
@@ -113,8 +113,8 @@ private slots:
         GuardedHlsServer second(testMediaDir() + QStringLiteral("/long"), kGuardedStreamHeaders);
         auto controller = quietPlatform();
         QSignalSpy errors(controller.get(), &AdaptiveVideoController::errorOccurred);
-        auto opening = controller->open(QUrl(first.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), true);
-        QCOMPARE(failureText(controller->open(QUrl(second.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), false)), QString());
+        auto opening = controller->open(QUrl(first.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(first), true);
+        QCOMPARE(failureText(controller->open(QUrl(second.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(second), false)), QString());
         QCOMPARE(failureText(std::move(opening)), QStringLiteral("Another video was opened meanwhile."));
         QVERIFY(controller->isReady());
         QVERIFY2(qAbs(controller->duration().count() - 600'000) < 1000, qPrintable(QString::number(controller->duration().count())));
@@ -143,7 +143,7 @@ private slots:
         server.live = live;
         auto controller = quietPlatform(3s);
         QSignalSpy errors(controller.get(), &AdaptiveVideoController::errorOccurred);
-        QCOMPARE(failureText(controller->open(QUrl(server.url(playlist)), guardedStreamHeaders(), true)), failure);
+        QCOMPARE(failureText(controller->open(QUrl(server.url(playlist)), guardedStreamHeaders(server), true)), failure);
         QVERIFY(!controller->isReady());
         QCOMPARE(texts(errors).value(texts(errors).size() - 1), failure);
     }
@@ -154,7 +154,7 @@ private slots:
         server.refuseSegmentsFrom = 2; // from 8 s on
         auto controller = quietPlatform();
         QSignalSpy errors(controller.get(), &AdaptiveVideoController::errorOccurred);
-        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), true)), QString());
+        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), true)), QString());
         QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 20000);
         const QString text = errors.first().value(0).toString();
         QVERIFY2(text.contains(QStringLiteral("403")), qPrintable(text));
@@ -179,7 +179,7 @@ private slots:
         GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kGuardedStreamHeaders);
         auto controller = quietPlatform();
         QSignalSpy errors(controller.get(), &AdaptiveVideoController::errorOccurred);
-        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), true)), QString());
+        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), true)), QString());
         QCOMPARE(failureText(controller->seekTo(100'000ms)), QString());
         if (waitForTheEnd) {
             QTRY_VERIFY_WITH_TIMEOUT(!controller->isPlaying() && controller->position() >= controller->duration(), 10000);
@@ -203,7 +203,7 @@ private slots:
         auto controller = quietPlatform();
         VideoFrameFeed *frames = controller->videoFrames();
         QVERIFY(frames);
-        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), false)), QString());
+        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), false)), QString());
         QTRY_VERIFY_WITH_TIMEOUT(!frames->latestFrame().isNull(), 5000);
         const QImage first = frames->latestFrame();
         QCOMPARE(first.size(), QSize(640, 360));
@@ -222,7 +222,7 @@ private slots:
         GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kGuardedStreamHeaders);
         auto controller = quietPlatform(5s);
         QSignalSpy errors(controller.get(), &AdaptiveVideoController::errorOccurred);
-        const QString failure = failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), true));
+        const QString failure = failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), true));
         const QString published = texts(errors).join('\n');
         QVERIFY2(published.contains(QStringLiteral("H.264")), qPrintable(published + QStringLiteral(" / ") + failure));
         QVERIFY2(isUnsupportedPlayerText(published), qPrintable(published));
@@ -237,7 +237,7 @@ private slots:
         auto controller = quietPlatform();
         QSignalSpy errors(controller.get(), &AdaptiveVideoController::errorOccurred);
         const std::type_info *type = nullptr;
-        const QString text = failureText(controller->open(QUrl(QStringLiteral("http://127.0.0.1:1/index.m3u8")), guardedStreamHeaders(), true), &type);
+        const QString text = failureText(controller->open(QUrl(QStringLiteral("http://127.0.0.1:1/index.m3u8")), StreamHeaders{}, true), &type);
         QCOMPARE(text, QStringLiteral("MissingPluginException: GStreamer element hlsdemux is missing (Debian package gstreamer1.0-plugins-bad)"));
         QVERIFY(type && *type == typeid(VideoUnsupportedError));
         QCOMPARE(texts(errors), QStringList{text});

@@ -45,7 +45,7 @@ private slots:
         QSignalSpy playing(controller.get(), &AdaptiveVideoController::playingChanged);
         QSignalSpy errors(controller.get(), &AdaptiveVideoController::errorOccurred);
 
-        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), true)), QString());
+        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), true)), QString());
         QVERIFY(controller->isReady());
         QVERIFY2(qAbs(controller->duration().count() - 60000) < 1000, qPrintable(QString::number(controller->duration().count())));
         QCOMPARE(controller->speed(), 1.0);
@@ -77,7 +77,7 @@ private slots:
         QFETCH(qint64, target);
         GuardedHlsServer server(shortStream(), kGuardedStreamHeaders);
         std::unique_ptr<AdaptiveVideoController> controller(quietVideoController(backend));
-        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), false)), QString());
+        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), false)), QString());
         const milliseconds arrived = runTask(controller->seekTo(milliseconds(target)));
         QVERIFY2(qAbs(arrived.count() - target) <= 2000, qPrintable(QString::number(arrived.count())));
         // The position stays there (the stream is paused).
@@ -104,7 +104,7 @@ private slots:
         const std::type_info *type = nullptr;
         QElapsedTimer clock;
         clock.start();
-        const QString text = failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(false), true), &type);
+        const QString text = failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server, false), true), &type);
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(text.startsWith(failure), qPrintable(text));
         QVERIFY(type && *type == typeid(VideoStateError));
@@ -119,17 +119,28 @@ private slots:
         QCOMPARE(published.last(), text);
     }
 
-    void headerWithLineBreakIsRefused_data() { addBackendRows(); }
+    void headerWithLineBreakIsRefused_data()
+    {
+        QTest::addColumn<TestBackend>("backend");
+        QTest::addColumn<QString>("field");
+        for (const auto &[name, backend] : {std::pair{"libmpv", TestBackend::libmpv}, std::pair{"platform", TestBackend::platform}}) {
+            for (const char *field : {"referer", "user agent", "cookie value"})
+                QTest::addRow("%s %s", name, field) << backend << QString::fromLatin1(field);
+        }
+    }
     void headerWithLineBreakIsRefused()
     {
         QFETCH(TestBackend, backend);
         GuardedHlsServer server(shortStream(), kGuardedStreamHeaders);
         std::unique_ptr<AdaptiveVideoController> controller(quietVideoController(backend));
-        auto headers = guardedStreamHeaders();
-        for (auto &[name, value] : headers) {
-            if (name == QStringLiteral("Referer"))
-                value = QStringLiteral("http://127.0.0.1/\r\nX-Evil: 1");
-        }
+        QFETCH(QString, field);
+        auto headers = guardedStreamHeaders(server);
+        if (field == QLatin1String("referer"))
+            headers.referer = QStringLiteral("http://127.0.0.1/\r\nX-Evil: 1");
+        else if (field == QLatin1String("user agent"))
+            headers.userAgent = QStringLiteral("Z\nX-Evil: 1");
+        else
+            headers.cookies.first().setValue("a\r\nX-Evil: 1");
         const std::type_info *type = nullptr;
         failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), headers, true), &type);
         QVERIFY(type && *type == typeid(VideoArgumentError));
@@ -144,7 +155,7 @@ private slots:
         std::unique_ptr<AdaptiveVideoController> controller(quietVideoController(backend));
         QSignalSpy errors(controller.get(), &AdaptiveVideoController::errorOccurred);
         // Dispose while an open is still waiting for the stream.
-        auto opening = controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), true);
+        auto opening = controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), true);
         controller->dispose();
         const QString disposed = QStringLiteral("Video controller is already disposed.");
         QCOMPARE(failureText(std::move(opening)), disposed);
@@ -157,7 +168,7 @@ private slots:
         QCOMPARE(failureText(controller->setVolume(20)), disposed);
         QCOMPARE(failureText(controller->setExtraVolume(true)), disposed);
         QCOMPARE(failureText(controller->setExtraVolume(false)), disposed);
-        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), true)), disposed);
+        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), true)), disposed);
         QVERIFY(controller->isDisposed());
         QVERIFY(!controller->isReady());
         QVERIFY(!controller->isPlaying());
@@ -171,7 +182,7 @@ private slots:
         QFETCH(TestBackend, backend);
         GuardedHlsServer server(shortStream(), kGuardedStreamHeaders);
         auto *controller = quietVideoController(backend);
-        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(), false)), QString());
+        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), false)), QString());
         auto seeking = controller->seekTo(100'000ms);
         delete controller;
         QCOMPARE(failureText(std::move(seeking)), QStringLiteral("Video controller is already disposed."));

@@ -20,7 +20,7 @@ struct StreamHeaderSource
     gchar *location;
     gchar *redirected; // where the answer came from, when a redirect moved it
     // Streaming thread only (and start/stop, which run while it is stopped).
-    HttpFetch::Headers *headers;
+    StreamHeaders *headers;
     bool opened;
     guint64 offset;
 };
@@ -74,18 +74,16 @@ GstContext *findHeaders(GstElement *element)
     return gst_element_get_context(element, kHeadersContext);
 }
 
-HttpFetch::Headers readHeaders(GstElement *element)
+StreamHeaders readHeaders(GstElement *element)
 {
-    HttpFetch::Headers headers;
+    StreamHeaders headers;
     GstContext *context = findHeaders(element);
     if (!context)
         return headers;
     const GstStructure *fields = gst_context_get_structure(context);
-    for (int i = 0; i < gst_structure_n_fields(fields); ++i) {
-        const char *name = gst_structure_nth_field_name(fields, i);
-        if (const char *value = gst_structure_get_string(fields, name))
-            headers.append({QByteArray(name), QByteArray(value)});
-    }
+    headers.referer = QString::fromUtf8(gst_structure_get_string(fields, "referer"));
+    headers.userAgent = QString::fromUtf8(gst_structure_get_string(fields, "user-agent"));
+    headers.cookies = QNetworkCookie::parseCookies(QByteArray(gst_structure_get_string(fields, "cookies")));
     gst_context_unref(context);
     return headers;
 }
@@ -166,7 +164,8 @@ GstFlowReturn openRequest(StreamHeaderSource *source)
     GST_OBJECT_LOCK(source);
     const QUrl url = QUrl::fromEncoded(QByteArray(source->location ? source->location : ""));
     GST_OBJECT_UNLOCK(source);
-    if (!source->fetch->open(url, *source->headers))
+    // Each request gets the cookies and the Referer its own address is due.
+    if (!source->fetch->open(url, source->headers->forRequest(url)))
         return reportFailure(source);
     source->opened = true;
     const QUrl answered = source->fetch->finalUrl();
@@ -288,7 +287,7 @@ void initUriHandler(gpointer iface, gpointer)
 static void stream_header_source_init(StreamHeaderSource *source)
 {
     source->fetch = new HttpFetch;
-    source->headers = new HttpFetch::Headers;
+    source->headers = new StreamHeaders;
     source->location = nullptr;
     source->redirected = nullptr;
     source->opened = false;
@@ -340,8 +339,12 @@ void setStreamHeaders(GstElement *pipeline, const StreamHeaders &headers)
 {
     GstContext *context = gst_context_new(kHeadersContext, TRUE);
     GstStructure *fields = gst_context_writable_structure(context);
-    for (const auto &[name, value] : headers)
-        gst_structure_set(fields, name.toUtf8().constData(), G_TYPE_STRING, value.toUtf8().constData(), nullptr);
+    // Cookies keep their domain, path, Secure flag and expiry: a request matches them itself.
+    QByteArray cookies;
+    for (const QNetworkCookie &cookie : headers.cookies)
+        cookies += cookie.toRawForm(QNetworkCookie::Full) + '\n';
+    gst_structure_set(fields, "referer", G_TYPE_STRING, headers.referer.toUtf8().constData(), "user-agent", G_TYPE_STRING,
+                      headers.userAgent.toUtf8().constData(), "cookies", G_TYPE_STRING, cookies.constData(), nullptr);
     gst_element_set_context(pipeline, context);
     gst_context_unref(context);
 }
