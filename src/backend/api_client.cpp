@@ -1,10 +1,13 @@
 #include "api_client.h"
 
+#include "system_proxy.h"
+
 #include "client_user_agent.h"
 #include "no_cookie_jar.h"
 
 ApiClient::ApiClient(ApiSettings settings, QObject *parent) : QObject(parent), m_settings(std::move(settings))
 {
+    useSystemProxies();
     m_network.setCookieJar(new NoCookieJar(&m_network));
     m_network.setTransferTimeout(m_settings.timeout * 1000);
 }

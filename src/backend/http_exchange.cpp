@@ -1,5 +1,7 @@
 #include "http_exchange.h"
 
+#include "media_headers.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QElapsedTimer>
@@ -189,6 +191,24 @@ QCoro::Task<Hop> sendOnce(QNetworkAccessManager *manager, QNetworkRequest reques
     co_return hop;
 }
 
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port() == b.port();
+}
+
+// A redirect to another origin takes nothing that belongs to this one: no signature or
+// credentials, and a Referer of the origin at most, as a browser does. (The jar gives each hop
+// its own cookies.)
+void keepToOrigin(QNetworkRequest &request, const QUrl &next)
+{
+    for (const char *name : {"X-Tkx", "Authorization", "Cookie"})
+        request.setRawHeader(name, QByteArray());
+    if (request.hasRawHeader("Referer")) {
+        const MediaHeaders referer{{}, QString::fromUtf8(request.rawHeader("Referer")), {}};
+        request.setRawHeader("Referer", referer.refererFor(next));
+    }
+}
+
 bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -218,6 +238,8 @@ QCoro::Task<HttpAnswer> exchangeHttp(QNetworkAccessManager *manager, QNetworkReq
             body.clear();
             request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
         }
+        if (!sameOrigin(request.url(), hop.location))
+            keepToOrigin(request, hop.location);
         request.setUrl(hop.location);
     }
 

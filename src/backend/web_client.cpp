@@ -1,10 +1,13 @@
 #include "web_client.h"
 
+#include "system_proxy.h"
+
 #include "web_cookie_jar.h"
 
 WebClient::WebClient(ApiSettings settings, std::shared_ptr<WebCookieJar> jar, QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_jar(std::move(jar))
 {
+    useSystemProxies();
     m_network.setCookieJar(m_jar.get());
     // setCookieJar adopts the jar; the shared pointer stays its only owner.
     m_jar->setParent(nullptr);

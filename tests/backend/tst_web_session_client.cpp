@@ -147,6 +147,30 @@ private slots:
         QCOMPARE(header.count(QStringLiteral("; ")), 2);
     }
 
+    // A redirect to another host (the second loopback address) takes neither the service's
+    // cookies nor the page signature, and only the origin as Referer.
+    void redirectToAnotherHostTakesNothingOfTheService()
+    {
+        const QString other = service.control(QStringLiteral("media-host"), {{"mode", ""}}).value(QStringLiteral("origin")).toString();
+        if (other.isEmpty())
+            QSKIP("127.0.0.2 is not available on this machine");
+        runTask(client->get(QStringLiteral("/__test/redirect/1")));
+        QVERIFY(web->cookieHeader().contains(QStringLiteral("hop1=v1")));
+        service.clearLog();
+        const QString target = QString::fromUtf8(QUrl::toPercentEncoding(other + QStringLiteral("/__test/page")));
+        runTask(client->get(QStringLiteral("/__test/goto?to=") + target, {{"X-Tkx", "signature"}}));
+        const QJsonArray log = service.requestLog();
+        QCOMPARE(log.size(), 2);
+        const QJsonObject first = log.at(0).toObject().value(QStringLiteral("headers")).toObject();
+        const QJsonObject second = log.at(1).toObject().value(QStringLiteral("headers")).toObject();
+        QCOMPARE(first.value(QStringLiteral("x-tkx")).toString(), QStringLiteral("signature"));
+        QVERIFY(first.value(QStringLiteral("cookie")).toString().contains(QStringLiteral("hop1=v1")));
+        QCOMPARE(second.value(QStringLiteral("host")).toString(), QUrl(other).authority());
+        QVERIFY(!second.contains(QStringLiteral("x-tkx")));
+        QVERIFY(!second.contains(QStringLiteral("cookie")));
+        QCOMPARE(second.value(QStringLiteral("referer")).toString(), service.webBase() + QStringLiteral("/"));
+    }
+
     void cookiesOfPostRedirectsReachTheJar()
     {
         const WebResponse response = runTask(client->postForm(QStringLiteral("/__test/redirect-post"),

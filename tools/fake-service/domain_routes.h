@@ -11,6 +11,8 @@ void installDomainRoutes(httplib::Server &http, FakeState &state);
 void installAccountRoutes(httplib::Server &http, FakeState &state);
 void installCourseRoutes(httplib::Server &http, FakeState &state);
 void installMediaRoutes(httplib::Server &http, FakeState &state);
+// The second media host's routes (its own server on 127.0.0.2).
+void installCdnRoutes(httplib::Server &http, FakeState &state);
 void installPlayerRoutes(httplib::Server &http, FakeState &state);
 void installSwitchRoutes(httplib::Server &http, FakeState &state);
 void installUpdateRoutes(httplib::Server &http, FakeState &state);

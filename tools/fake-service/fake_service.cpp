@@ -104,6 +104,11 @@ FakeServer::FakeServer(QString mediaDir, bool demo) : m_mediaDir(std::move(media
     m_state.configure(m_mediaDir, m_demo);
     installDomainRoutes(m_http, m_state);
     addResetHook([this] { m_state.reset(); });
+    m_cdn.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &) {
+        logRequest(request);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    installCdnRoutes(m_cdn, m_state);
 }
 
 FakeServer::~FakeServer()
@@ -113,14 +118,29 @@ FakeServer::~FakeServer()
 
 int FakeServer::bind(int port)
 {
-    if (port == 0)
-        return m_http.bind_to_any_port("127.0.0.1");
-    return m_http.bind_to_port("127.0.0.1", port) ? port : -1;
+    const int bound = port == 0 ? m_http.bind_to_any_port("127.0.0.1") : (m_http.bind_to_port("127.0.0.1", port) ? port : -1);
+    // The whole of 127.0.0.0/8 is loopback on Linux; without the second host the tests that need
+    // it say so.
+    if (bound > 0 && m_cdn.bind_to_port("127.0.0.2", bound)) {
+        m_cdnBound = true;
+        const QString origin = QStringLiteral("http://127.0.0.2:%1").arg(bound);
+        m_state.withData([&](FakeData &data) {
+            data.cdnOrigin = origin;
+            return true;
+        });
+    }
+    return bound;
 }
 
 void FakeServer::run()
 {
+    if (m_cdnBound)
+        m_cdnThread = std::thread([this] { m_cdn.listen_after_bind(); });
     m_http.listen_after_bind();
+    if (m_cdnThread.joinable()) {
+        m_cdn.stop();
+        m_cdnThread.join();
+    }
 }
 
 void FakeServer::stop()
@@ -128,6 +148,8 @@ void FakeServer::stop()
     m_stopping = true;
     if (m_http.is_running())
         m_http.stop();
+    if (m_cdn.is_running())
+        m_cdn.stop();
 }
 
 void FakeServer::addResetHook(std::function<void()> hook)
@@ -254,6 +276,18 @@ void FakeServer::installControlRoutes()
     m_http.Get("/__fake/log", [this](const httplib::Request &, httplib::Response &response) {
         std::lock_guard lock(m_mutex);
         response.set_content(QJsonDocument(m_log).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    });
+    // {"mode": "listed" | "redirect" | ""}: how the service's media route sends segments to the
+    // second media host; answers {"origin": <its address>} ("" when it does not run).
+    m_http.Post("/__fake/media-host", [this](const httplib::Request &request, httplib::Response &response) {
+        const QString mode = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object().value(QStringLiteral("mode")).toString();
+        QString origin;
+        m_state.withData([&](FakeData &data) {
+            data.cdnMode = mode;
+            origin = data.cdnOrigin;
+            return true;
+        });
+        sendControlJson(response, {{"origin", origin}});
     });
     m_http.Post("/__fake/log/clear", [this](const httplib::Request &, httplib::Response &response) {
         std::lock_guard lock(m_mutex);

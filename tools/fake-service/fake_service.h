@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 // A fault staged through POST /__fake/fault for every request whose path starts with `path` (and
 // ends with `suffix` when one is given: the playlist or the segments of any stream token).
@@ -53,6 +54,11 @@ private:
     void sleepFor(int ms) const;
 
     httplib::Server m_http;
+    // A second media host on 127.0.0.2 and the same port, standing for a CDN; its requests go to
+    // the same log.
+    httplib::Server m_cdn;
+    bool m_cdnBound = false;
+    std::thread m_cdnThread;
     QString m_mediaDir;
     bool m_demo = false;
     std::mutex m_mutex;

@@ -96,9 +96,11 @@ void FakeState::reset()
     std::lock_guard lock(m_mutex);
     const QString mediaDir = m_data.mediaDir;
     const bool demo = m_data.demo;
+    const QString cdnOrigin = m_data.cdnOrigin;
     m_data = FakeData{};
     m_data.mediaDir = mediaDir;
     m_data.demo = demo;
+    m_data.cdnOrigin = cdnOrigin;
     loadCatalogue(m_data);
 }
 

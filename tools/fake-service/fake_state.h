@@ -156,6 +156,11 @@ struct FakeData
     QHash<QString, FakeWebSession> webSessions;   // by PHPSESSID
     QHash<QString, FakePlayToken> playTokens;
     QHash<QString, FakeStream> streams;           // by tokenTwo
+    // The second media host (a CDN on 127.0.0.2, same port), when it runs; and how the service's
+    // own media route sends segments there: "listed" (absolute addresses in the playlist),
+    // "redirect" (a 302 per segment) or "" (not at all).
+    QString cdnOrigin;
+    QString cdnMode;
     QHash<QString, FakeResetCode> resetCodes;     // by e-mail
     QHash<QString, FakeResetToken> resetTokens;
     FakeSwitches switches;

@@ -21,13 +21,15 @@ QByteArray readMedia(const QString &mediaDir, const QString &media, const QStrin
 }
 
 // Segment lines become absolute paths under the same token, so that the playlist works whatever
-// address the client resolved it from.
-QByteArray rewritePlaylist(const QByteArray &playlist, const QString &tokenTwo)
+// address the client resolved it from; with `cdnOrigin`, absolute addresses on that host.
+QByteArray rewritePlaylist(const QByteArray &playlist, const QString &tokenTwo, const QString &cdnOrigin = {})
 {
     QByteArray out;
     for (const QByteArray &line : playlist.split('\n')) {
         const QByteArray trimmed = line.trimmed();
-        if (!trimmed.isEmpty() && !trimmed.startsWith('#'))
+        if (!trimmed.isEmpty() && !trimmed.startsWith('#') && !cdnOrigin.isEmpty())
+            out += cdnOrigin.toLatin1() + "/cdn/" + tokenTwo.toLatin1() + '/' + trimmed + '\n';
+        else if (!trimmed.isEmpty() && !trimmed.startsWith('#'))
             out += "/khoa-hoc/stream/" + tokenTwo.toLatin1() + '/' + trimmed + '\n';
         else if (!trimmed.isEmpty())
             out += trimmed + '\n';
@@ -49,12 +51,16 @@ void installMediaRoutes(httplib::Server &http, FakeState &state)
         QString refusal;
         FakeStream stream;
         QString mediaDir;
+        QString cdnOrigin;
+        QString cdnMode;
         const bool found = state.withData([&](FakeData &data) {
             auto it = data.streams.constFind(tokenTwo);
             if (it == data.streams.constEnd())
                 return false;
             stream = *it;
             mediaDir = data.mediaDir;
+            cdnOrigin = data.cdnOrigin;
+            cdnMode = data.cdnMode;
             const FakeWebSession *session = data.signedInSession(sid);
             if (!session || sid != stream.sid)
                 refusal = QStringLiteral("cookie");
@@ -82,12 +88,39 @@ void installMediaRoutes(httplib::Server &http, FakeState &state)
                 sendText(response, QStringLiteral("Not Found"), 404);
                 return;
             }
-            const QByteArray body = rewritePlaylist(playlist, tokenTwo);
+            const QByteArray body = rewritePlaylist(playlist, tokenTwo, cdnMode == QLatin1String("listed") ? cdnOrigin : QString());
             response.set_content(body.constData(), size_t(body.size()), "application/vnd.apple.mpegurl");
             return;
         }
         static const QRegularExpression segment(QStringLiteral("^seg\\d+\\.ts$"));
+        if (cdnMode == QLatin1String("redirect") && !cdnOrigin.isEmpty() && segment.match(file).hasMatch()) {
+            response.set_redirect(qPrintable(cdnOrigin + QStringLiteral("/cdn/") + tokenTwo + QLatin1Char('/') + file), 302);
+            return;
+        }
         const QByteArray bytes = segment.match(file).hasMatch() ? readMedia(mediaDir, stream.media, file) : QByteArray();
+        if (bytes.isEmpty()) {
+            sendText(response, QStringLiteral("Not Found"), 404);
+            return;
+        }
+        response.set_content(bytes.constData(), size_t(bytes.size()), "video/mp2t");
+    });
+}
+
+void installCdnRoutes(httplib::Server &http, FakeState &state)
+{
+    // A CDN serves what the address names: the token in the path is the whole check.
+    http.Get("/cdn/([0-9a-fA-F]{32})/(seg\\d+\\.ts)", [&state](const httplib::Request &request, httplib::Response &response) {
+        const QString tokenTwo = match(request, 1);
+        QString media;
+        QString mediaDir;
+        state.withData([&](FakeData &data) {
+            if (auto it = data.streams.constFind(tokenTwo); it != data.streams.constEnd()) {
+                media = it->media;
+                mediaDir = data.mediaDir;
+            }
+            return true;
+        });
+        const QByteArray bytes = media.isEmpty() ? QByteArray() : readMedia(mediaDir, media, match(request, 2));
         if (bytes.isEmpty()) {
             sendText(response, QStringLiteral("Not Found"), 404);
             return;

@@ -1,5 +1,7 @@
 #include "playback/video/libmpv_video_controller.h"
 
+#include "playback/video/relay/media_relay.h"
+
 #include "playback/video/condition_wait.h"
 #include "core/app_config.h"
 #include "playback/video/libmpv_backend.h"
@@ -40,7 +42,7 @@ LibmpvVideoController::Options LibmpvVideoController::configuredOptions()
 LibmpvVideoController::LibmpvVideoController(QObject *parent) : LibmpvVideoController(configuredOptions(), parent) {}
 
 LibmpvVideoController::LibmpvVideoController(Options options, QObject *parent)
-    : AdaptiveVideoController(parent), m_options(std::move(options))
+    : AdaptiveVideoController(parent), m_options(std::move(options)), m_relay(std::make_unique<MediaRelay>())
 {
     if (!isLibmpvBackendInitialized()) {
         m_startFailure = libmpvNotInitializedText(QStringLiteral("initializeLibmpvBackend() was not called"));
@@ -61,6 +63,10 @@ LibmpvVideoController::LibmpvVideoController(Options options, QObject *parent)
             {MpvName::kInputDefaultBindings, "no"},
             {MpvName::kKeepOpen, "yes"},
             {MpvName::kIdle, "yes"},
+            // Straight to the relay on loopback, whatever http_proxy says: the relay itself goes
+            // through the proxy.
+            {MpvName::kStreamLavfOptions, "http_proxy="},
+            {MpvName::kDemuxerLavfOptions, "http_proxy="},
         });
         if (!m_options.audioOutput.isEmpty())
             libmpv().set_property_string(handle(), MpvName::kAudioOutput, m_options.audioOutput.constData());
@@ -281,21 +287,8 @@ QCoro::Task<> LibmpvVideoController::open(QUrl url, StreamHeaders headers, bool 
         emit durationChanged(0);
 
         checkStreamHeaders(headers);
-        QList<QByteArray> lines;
-        for (const auto &[name, value] : headers) {
-            lines.append((name + QStringLiteral(": ") + value).toUtf8());
-        }
-        std::vector<mpv_node> entries(lines.size());
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            entries[i].format = MPV_FORMAT_STRING;
-            entries[i].u.string = lines[i].data();
-        }
-        mpv_node_list list{int(entries.size()), entries.data(), nullptr};
-        mpv_node node;
-        node.format = MPV_FORMAT_NODE_ARRAY;
-        node.u.list = &list;
-        if (const int rc = libmpv().set_property(handle(), MpvName::kHttpHeaderFields, MPV_FORMAT_NODE, &node); rc < 0)
-            throw VideoStateError(QStringLiteral("libmpv refused the stream headers: %1").arg(QLatin1String(libmpv().error_string(rc))));
+        // libmpv adds no headers of its own: the relay gives each request what its address is due.
+        const QUrl relayed = m_relay->route(url, headers);
         setFlag(MpvName::kPause, !autoplay);
         // One limit for the whole wait: the render context (OpenGL path) and then the duration.
         QElapsedTimer clock;
@@ -303,7 +296,7 @@ QCoro::Task<> LibmpvVideoController::open(QUrl url, StreamHeaders headers, bool 
         co_await waitForRenderContext(m_options.readyLimit);
         if (!self || isDisposed())
             throwDisposed();
-        const QByteArray target = url.toString(QUrl::FullyEncoded).toUtf8();
+        const QByteArray target = relayed.toString(QUrl::FullyEncoded).toUtf8();
         command({MpvName::kLoadFile, target.constData()});
 
         co_await waitForDuration(std::max(milliseconds(0), m_options.readyLimit - milliseconds(clock.elapsed())));

@@ -12,6 +12,7 @@
 struct mpv_handle;
 class ConditionWait;
 class MpvCore;
+class MediaRelay;
 
 // The controller that plays through libmpv. It observes the few properties it needs, caches
 // them and re-emits them on the UI thread when libmpv wakes it up; setters write to libmpv and
@@ -88,6 +89,7 @@ private:
     std::optional<QString> readProperty(const char *name);
 
     Options m_options;
+    std::unique_ptr<MediaRelay> m_relay; // outlives the core, which may still be fetching
     std::shared_ptr<MpvCore> m_core;
     bool m_runsOnLibmpv = false;
     QString m_startFailure;

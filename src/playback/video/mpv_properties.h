@@ -21,7 +21,8 @@ inline constexpr char kIdleActive[] = "idle-active";
 inline constexpr char kSpeed[] = "speed";
 inline constexpr char kVolume[] = "volume";
 inline constexpr char kVolumeMax[] = "volume-max";
-inline constexpr char kHttpHeaderFields[] = "http-header-fields";
+inline constexpr char kStreamLavfOptions[] = "stream-lavf-o";
+inline constexpr char kDemuxerLavfOptions[] = "demuxer-lavf-o";
 
 // Commands.
 inline constexpr char kLoadFile[] = "loadfile";
