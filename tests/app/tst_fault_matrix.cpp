@@ -580,13 +580,14 @@ QHash<QString, Expected> expectations()
         }},
         {"MEDIA playlist (.m3u8)", {
             {"refused", "player error: TransportError(connectionError): connection refused [retry]"},
-            {"dropped mid-body; slow past the time-out", "player error: Video output did not render its first frame within 0:00:03.000000."},
+            {"slow past the time-out", "player error: Video output did not render its first frame within 0:00:03.000000."},
             {"*", "player error: libmpv could not load the video stream: loading failed."},
             {"garbage; empty; 50 MB body", "player error: libmpv could not load the video stream: unrecognized file format."},
         }},
         {"MEDIA segments (.ts)", {
             {"refused", "player error: TransportError(connectionError): connection refused [retry]"},
             {"*", "player error: libmpv could not load the video stream: loading failed."},
+            {"garbage; HTML error page; empty; 50 MB body", "player error: libmpv could not load the video stream: unrecognized file format."},
             {"slow past the time-out", "player error: Video output did not render its first frame within 0:00:03.000000."},
         }},
     };

@@ -9,6 +9,10 @@
 #include <QNetworkRequest>
 #include <QTcpSocket>
 
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcRelay, "zxr.playback.relay")
 
 namespace {
@@ -76,6 +80,7 @@ void RelayExchange::readHead()
 void RelayExchange::fetch(const QUrl &url)
 {
     m_url = url;
+    m_headSeen = false;
     QNetworkRequest request(url);
     for (const auto &[name, value] : m_headers.forRequest(url))
         request.setRawHeader(name, value);
@@ -99,11 +104,12 @@ void RelayExchange::fetch(const QUrl &url)
 
 void RelayExchange::answerHead()
 {
-    if (m_answered || !m_reply)
+    if (m_headSeen || !m_reply)
         return;
     const QVariant statusValue = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusValue.isValid())
         return;
+    m_headSeen = true;
     const int status = statusValue.toInt();
     if (isRedirect(status)) {
         const QUrl next = m_url.resolved(QUrl::fromEncoded(m_reply->rawHeader("Location")));
@@ -121,16 +127,25 @@ void RelayExchange::answerHead()
         fetch(next);
         return;
     }
-    m_playlist = looksLikeHlsPlaylist(m_reply->rawHeader("Content-Type"), {}) || m_url.path().endsWith(QLatin1String(".m3u8"));
-    if (m_playlist)
-        return; // answered whole, rewritten, when it has arrived
+    // A playlist is answered whole, rewritten, once it has arrived; what only claims to be one is
+    // passed on as it comes, once its first bytes have told.
+    m_undecided = looksLikeHlsPlaylist(m_reply->rawHeader("Content-Type"), {}) || m_url.path().endsWith(QLatin1String(".m3u8"));
+    if (!m_undecided)
+        passOn();
+}
+
+void RelayExchange::passOn()
+{
     m_answered = true;
     QList<std::pair<QByteArray, QByteArray>> fields;
     for (const char *name : {"Content-Type", "Content-Length", "Content-Range", "Accept-Ranges"}) {
         if (m_reply->hasRawHeader(name))
             fields.append({name, m_reply->rawHeader(name)});
     }
-    writeHead(status, m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(), fields);
+    writeHead(m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+              m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(), fields);
+    m_socket->write(m_playlistBody);
+    m_playlistBody.clear();
     pump();
 }
 
@@ -138,8 +153,14 @@ void RelayExchange::pump()
 {
     if (!m_reply)
         return;
-    if (m_playlist) {
+    if (m_undecided || m_playlist) {
         m_playlistBody += m_reply->readAll();
+        if (m_undecided && (m_playlistBody.size() >= 16 || m_upstreamDone)) {
+            m_undecided = false;
+            m_playlist = looksLikeHlsPlaylist({}, m_playlistBody);
+            if (!m_playlist)
+                return passOn();
+        }
         if (m_playlistBody.size() > kPlaylistLimit)
             fail(502, "Bad Gateway");
         return;
@@ -152,7 +173,7 @@ void RelayExchange::pump()
         m_reply->deleteLater();
         m_reply = nullptr;
         // A body cut short must reach libmpv as one, not as a normal end.
-        m_cut ? m_socket->abort() : m_socket->disconnectFromHost();
+        m_cut ? reset() : m_socket->disconnectFromHost();
     }
 }
 
@@ -171,13 +192,11 @@ void RelayExchange::finishUpstream()
         return; // a redirect is being followed, or was refused
     m_upstreamDone = true;
     m_cut = m_reply->error() != QNetworkReply::NoError && m_reply->error() < QNetworkReply::ContentAccessDenied;
-    if (!m_playlist)
-        return pump();
     pump();
-    if (!m_reply)
-        return; // refused as too long
+    if (!m_reply || !m_playlist)
+        return; // passed on, or refused as too long
     if (m_cut)
-        return fail(502, "Bad Gateway");
+        return reset();
     const QByteArray origin = "http://127.0.0.1:" + QByteArray::number(m_socket->localPort());
     const QByteArray body = rewriteHlsPlaylist(m_playlistBody, m_url, [&](const QUrl &address) {
         return origin + relayPath(m_streamId, address);
@@ -190,6 +209,22 @@ void RelayExchange::finishUpstream()
     m_reply->deleteLater();
     m_reply = nullptr;
     m_socket->disconnectFromHost();
+}
+
+void RelayExchange::reset()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+        m_reply = nullptr;
+    }
+#ifdef Q_OS_UNIX
+    // As the media host's own broken connection reached libmpv before: a reset, not an end.
+    const linger hard{1, 0};
+    ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+#endif
+    m_socket->abort();
 }
 
 void RelayExchange::fail(int status, const QByteArray &reason)
@@ -205,7 +240,7 @@ void RelayExchange::fail(int status, const QByteArray &reason)
         writeHead(status, reason, {{"Content-Length", "0"}});
         m_socket->disconnectFromHost();
     } else {
-        m_socket->abort();
+        reset();
     }
 }
 

@@ -36,7 +36,9 @@ private:
     void readHead();
     void fetch(const QUrl &url);
     void answerHead();
+    void passOn();
     void pump();
+    void reset();
     void finishUpstream();
     void fail(int status, const QByteArray &reason);
     void writeHead(int status, const QByteArray &reason, const QList<std::pair<QByteArray, QByteArray>> &fields);
@@ -53,7 +55,9 @@ private:
     StreamHeaders m_headers;
     QUrl m_url;
     int m_hops = 0;
+    bool m_headSeen = false; // of the current hop
     bool m_answered = false;
+    bool m_undecided = false; // may be a playlist: its first bytes will tell
     bool m_playlist = false;
     bool m_upstreamDone = false;
     bool m_cut = false;
