@@ -75,16 +75,17 @@ QCoro::Task<> CredentialsStore::clear()
 {
     m_preferences->remove(kUserKey);
     m_preferences->remove(kPasswordKey);
+    // Both removals start before either is awaited: a store that leaves one unanswered still gets
+    // the other, and a sign-out waits out the store's limit once, not once per key. The password
+    // goes first, as the keyring handles its requests in the order they come.
+    QCoro::Task<> password = m_secure->remove(kPasswordKey);
+    QCoro::Task<> userName = m_secure->remove(kUserKey);
     try {
-        co_await m_secure->remove(kUserKey);
-    } catch (const SecureStoreTimeout &) {
-        // A store that did not answer for the first key will not for the second either: one
-        // wait is enough for a sign-out.
-        co_return;
+        co_await std::move(password);
     } catch (const std::exception &) {
     }
     try {
-        co_await m_secure->remove(kPasswordKey);
+        co_await std::move(userName);
     } catch (const std::exception &) {
     }
 }

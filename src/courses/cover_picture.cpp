@@ -12,8 +12,21 @@ CoverPicture::CoverPicture(QQuickItem *parent) : QQuickPaintedItem(parent) {}
 
 CoverPicture::~CoverPicture()
 {
-    if (m_reply)
-        m_reply->abort();
+    dropReply();
+}
+
+// Ends the download under way without hearing from it again: an abort finishes the reply at
+// once, and its finish would otherwise land in this item (from a destructor, a status change
+// nobody may see). The manager outlives every item, so the reply has to be deleted here.
+void CoverPicture::dropReply()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
 }
 
 QNetworkAccessManager &CoverPicture::network()
@@ -36,10 +49,7 @@ void CoverPicture::setSource(const QUrl &source)
         return;
     m_source = source;
     emit sourceChanged();
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
+    dropReply();
     m_image = QImage();
     update();
     const QString scheme = source.scheme();

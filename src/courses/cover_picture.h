@@ -41,6 +41,8 @@ public:
 
     // The picture in `bytes`, or a null image when it is not one we accept.
     static QImage decode(const QByteArray &bytes, const QSize &target);
+    // The one manager every cover downloads through; its replies are its children.
+    static QNetworkAccessManager &network();
 
 signals:
     void sourceChanged();
@@ -50,7 +52,7 @@ signals:
 private:
     void setStatus(Status status);
     void finish();
-    static QNetworkAccessManager &network();
+    void dropReply();
 
     QUrl m_source;
     Status m_status = Null;

@@ -6,6 +6,7 @@
 #include "platform/secure_store.h"
 #include "support/test_env.h"
 
+#include "memory_secure_store.h"
 #include "refusing_secure_store.h"
 #include "support/run_task.h"
 
@@ -254,6 +255,34 @@ private slots:
 
         runTask(store.clear());
         QVERIFY(!prefs->contains(CredentialsStore::kUserKey));
+    }
+
+    // "Forget me" with a keyring that leaves one removal unanswered: the other key goes anyway,
+    // above all the password.
+    void clearRemovesEachKeyWhateverTheOtherDoes_data()
+    {
+        QTest::addColumn<QString>("unansweredKey");
+        QTest::addColumn<QString>("removedKey");
+        QTest::newRow("user name unanswered") << CredentialsStore::kUserKey << CredentialsStore::kPasswordKey;
+        QTest::newRow("password unanswered") << CredentialsStore::kPasswordKey << CredentialsStore::kUserKey;
+    }
+    void clearRemovesEachKeyWhateverTheOtherDoes()
+    {
+        QFETCH(QString, unansweredKey);
+        QFETCH(QString, removedKey);
+        TestHome home;
+        auto prefs = loadPrefs(home);
+        auto secure = std::make_shared<MemorySecureStore>();
+        CredentialsStore store(prefs, secure);
+        runTask(store.save(QStringLiteral("hocvien1"), QStringLiteral("matkhau123")));
+        QCOMPARE(secure->values.size(), 2);
+
+        secure->unanswered.insert(unansweredKey);
+        runTask(store.clear());
+        QVERIFY(!secure->values.contains(removedKey));
+        QVERIFY(secure->values.contains(unansweredKey));
+        QVERIFY(!prefs->contains(CredentialsStore::kUserKey));
+        QVERIFY(!prefs->contains(CredentialsStore::kPasswordKey));
     }
 
     void legacyPasswordStaysWhenTheKeyringRefuses()

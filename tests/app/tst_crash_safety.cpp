@@ -65,6 +65,7 @@ int runWriter(const QString &dir)
         QNetworkCookie cookie(QStringLiteral("c%1").arg(i).toUtf8(), QByteArray::number(i));
         cookie.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(15));
         jar->insertCookies({cookie}, site());
+        jar->flush(); // the jar gathers changes for a while; this one counts as written now
         announce("cookie", i);
     }
     return 0;

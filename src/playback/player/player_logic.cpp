@@ -1,14 +1,18 @@
 #include "playback/player/player_logic.h"
 
+#include "backend/error_addresses.h"
 #include "backend/session_kicked_error.h"
 #include "backend/user_messages.h"
 #include "core/app_error.h"
 #include "playback/stream/play_blocked_error.h"
 #include "playback/player/player_repository.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPlayerLogic, "zxr.playback.logic")
 
 const QString kCheckingMessage = QStringLiteral("Đang kiểm tra quyền xem...");
 const QString kOpeningMessage = QStringLiteral("Đang mở stream video...");
@@ -36,6 +40,10 @@ PlayerLogic::~PlayerLogic() = default;
 
 void PlayerLogic::publish(PlayerState state)
 {
+    // Failure texts come from the video backends and the network, which name the address they
+    // failed on (stream token, relay secret): the page shows them without it.
+    if (auto *failed = std::get_if<PlayerFailed>(&state))
+        failed->message = withoutAddresses(failed->message);
     if (state == m_state)
         return;
     m_state = std::move(state);
@@ -103,7 +111,9 @@ void PlayerLogic::publishLoadFailure(std::exception_ptr failure)
     } catch (const PlayBlockedError &blocked) {
         publish(PlayerBlocked{blocked.message(), blocked.reason() == PrePlayBlockReason::accountLocked});
     } catch (...) {
-        const QString message = userMessageForText(failureText(std::current_exception()));
+        const QString text = failureText(std::current_exception());
+        qCWarning(lcPlayerLogic).noquote() << "PlayerLogic: load failed:" << withMaskedAddresses(text);
+        const QString message = userMessageForText(text);
         const bool isKicked = isKickedText(message);
         const bool signIn = isKicked || needsSignInAgainText(message);
         const bool retry = !isKicked && !signIn && m_retryCount <= PlaybackPolicy::maxLoadRetries - 1;
@@ -128,6 +138,7 @@ void PlayerLogic::retryLoad()
 
 void PlayerLogic::playbackFailed(const QString &errorText)
 {
+    qCWarning(lcPlayerLogic).noquote() << "PlayerLogic: playback failed:" << withMaskedAddresses(errorText);
     const QString message = userMessageForText(errorText);
     const bool signIn = needsSignInAgainText(message);
     // The raw text is tested too: the mapped message of a missing plug-in is Vietnamese prose.

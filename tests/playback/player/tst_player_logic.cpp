@@ -3,6 +3,7 @@
 #include "playback/player_fixture.h"
 
 #include "playback/player/player_logic.h"
+#include "support/log_capture.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -184,6 +185,51 @@ private slots:
             QVERIFY(!logic.kicked());
             QCOMPARE(logic.retryCount(), 0);
         }
+    }
+
+    // A backend names the address it failed on; the address holds the stream token (or, through
+    // the local relay, the relay's secret). The page's message keeps neither, the developer log
+    // keeps the address masked.
+    void failureShowsNoAddress_data()
+    {
+        QTest::addColumn<QString>("pattern"); // the backend's text around the stream's {address} or {path}
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("libmpv") << "Failed to open {address}." << "Failed to open.";
+        QTest::newRow("libmpv through the relay") << "Failed to open http://127.0.0.1:41234/Zr4Qe9LmXw2VbT7s{path}."
+                                                  << "Failed to open.";
+        QTest::newRow("platform") << "PlatformVideoPlayerError: Could not read {address}: Internal data stream error."
+                                  << "PlatformVideoPlayerError: Could not read: Internal data stream error.";
+    }
+    void failureShowsNoAddress()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, shown);
+        PlayerLogic logic(fixture->get<PlayerRepository>());
+        logic.loadVideo("101", "KH01", "V1111", "");
+        LogCapture log;
+        QString text;
+        QStringList secrets;
+        // Each failure reloads with fresh tokens until the retries are used up; the last one shows.
+        for (int attempt = 0; attempt <= PlaybackPolicy::maxLoadRetries; ++attempt) {
+            QTRY_VERIFY_WITH_TIMEOUT(logic.kind() == PlayerLogic::Ready, 15000);
+            const QUrl stream(logic.streamUrl());
+            const QString token = stream.path().section('/', -2, -2);
+            QCOMPARE(token.size(), 32);
+            secrets << token;
+            text = QString(pattern).replace("{address}", stream.toString()).replace("{path}", stream.path());
+            logic.playbackFailed(text);
+        }
+        QCOMPARE(logic.kind(), PlayerLogic::Failed);
+        QCOMPARE(logic.message(), shown);
+        secrets << QStringLiteral("Zr4Qe9LmXw2VbT7s");
+        const QStringList lines = log.linesStartingWith("PlayerLogic: playback failed: ");
+        QCOMPARE(lines.size(), PlaybackPolicy::maxLoadRetries + 1);
+        for (const QString &secret : std::as_const(secrets)) {
+            QVERIFY2(!logic.message().contains(secret), qPrintable(logic.message()));
+            for (const QString &line : lines)
+                QVERIFY2(!line.contains(secret), qPrintable(line));
+        }
+        QVERIFY2(lines.last().contains("://127.0.0.1:") && lines.last().contains("…[len="), qPrintable(lines.last()));
     }
 
     void seekPolicy()
