@@ -194,10 +194,31 @@ Item {
 
             // A successful one: a new issue empties the field and restarts both.
             r.flow.setState({ issue: 2, expiresInSeconds: 600, resendAfterSeconds: 60, errorMessage: "" });
-            compare(code.text, "");
-            compare(step.countdown.expiryLeft, 600);
-            compare(step.countdown.resendLeft, 60);
-            compare(resend.enabled, false);
+            const newStep = child(r.page, "password_reset_step").item;
+            compare(child(newStep, "password_reset_code").text, "");
+            compare(newStep.countdown.expiryLeft, 600);
+            compare(newStep.countdown.resendLeft, 60);
+            compare(child(newStep, "password_reset_resend").enabled, false);
+        }
+
+        // A new code starts a fresh view: the field's message about the old code goes with it,
+        // while a message on the same code stays.
+        function test_newCodeDropsTheOldCodesMessage() {
+            const r = resetPageAt(codeState(1));
+            child(r.page, "password_reset_code").text = "AB12";
+            mouseClick(child(r.page, "password_reset_verify"));
+            compare(child(r.page, "password_reset_code").errorText, "Mã xác thực không hợp lệ");
+            compare(r.flow.calls.length, 0);
+            r.flow.setState({ busy: true });
+            r.flow.setState({ busy: false, errorMessage: "Vui lòng chờ trước khi gửi lại mã" });
+            compare(child(r.page, "password_reset_code").errorText, "Mã xác thực không hợp lệ");
+
+            r.flow.setState({ issue: 2, errorMessage: "" });
+            const view = child(r.page, "password_reset_step").item;
+            const field = child(view, "password_reset_code");
+            compare(field.text, "");
+            compare(field.errorText, "");
+            compare(child(view, "password_reset_error").text, "");
         }
 
         function test_newPasswordStepShowsThePairCheckUnderBothFields() {
