@@ -345,6 +345,21 @@ Item {
             compare(oldField.echoMode, TextInput.Normal);
         }
 
+        // The route sends LoadProfile before the page is built; a load that ended before the
+        // page listens still leads to the kicked page, once.
+        function test_profileSessionEndedBeforeThePageListens() {
+            const flow = createTemporaryObject(profileFlowComponent, root);
+            flow.loadProfile("101");
+            tryCompare(flow, "kind", ProfileFlow.ProfileSessionEnded, 10000);
+            const recorder = createTemporaryObject(kickRecorderComponent, root);
+            const page = createTemporaryObject(profilePageComponent, root, {
+                flow: flow, authFlow: recorder,
+                args: { session: { idUser: "101", userName: "hocvien1", name: "Học Viên Một" } } });
+            verify(page);
+            compare(recorder.messages.length, 1);
+            compare(recorder.messages[0], flow.message);
+        }
+
         function test_profileSessionEndedGoesToTheKickedPage() {
             const r = profileWith(null);
             // Nobody signed in: the course load's session check ends the session.
