@@ -31,6 +31,13 @@ bool EngineWindow::onCreated()
     registerPlugins(engine);
     setChildContent(reinterpret_cast<HWND>(zxr_view_get_native_window(view)));
 
+    // The application runs inside this program's message loop and cannot end it: when it asks to
+    // end (the student leaves it, or an update is about to be installed), the window closes the
+    // normal way, which ends the loop.
+    zxr_engine_set_close_request_callback(engine, [](void *window) {
+        PostMessageW(static_cast<EngineWindow *>(window)->handle(), WM_CLOSE, 0, 0);
+    }, this);
+
     // Shown only once there is rendered content, so the student never sees an empty frame.
     zxr_engine_set_next_frame_callback(engine, [](void *window) { static_cast<EngineWindow *>(window)->show(); }, this);
     zxr_view_controller_force_redraw(m_controller);

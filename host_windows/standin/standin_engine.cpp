@@ -4,6 +4,8 @@
 //   ZXR_STANDIN_DPI=<n>                  the DPI it reports for every monitor (default: the engine's answer)
 //   ZXR_STANDIN_FAIL=engine|view         fail creating the engine or the view controller
 //   ZXR_STANDIN_CLOSE_AFTER_FRAME_MS=<n> close the top-level window n ms after the first frame
+//   ZXR_STANDIN_APP_ENDS_AFTER_FRAME_MS=<n> n ms after the first frame, ask the host to close, as
+//                                        the application does when the student leaves it
 #include "monitor_dpi.h"
 #include "zxr_embedding.h"
 
@@ -33,6 +35,8 @@ struct ZxrEngine
     ZxrViewController *controller = nullptr;
     ZxrFrameCallback frameCallback = nullptr;
     void *frameUserData = nullptr;
+    ZxrCloseRequestCallback closeCallback = nullptr;
+    void *closeUserData = nullptr;
 };
 
 struct ZxrViewController
@@ -46,6 +50,7 @@ namespace {
 
 constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT_PTR kCloseTimer = 2;
+constexpr UINT_PTR kAppEndsTimer = 3;
 
 std::string environment(const char *name)
 {
@@ -118,9 +123,17 @@ LRESULT CALLBACK viewProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
             const int closeAfter = std::atoi(environment("ZXR_STANDIN_CLOSE_AFTER_FRAME_MS").c_str());
             if (closeAfter > 0)
                 SetTimer(window, kCloseTimer, static_cast<UINT>(closeAfter), nullptr);
+            const int endAfter = std::atoi(environment("ZXR_STANDIN_APP_ENDS_AFTER_FRAME_MS").c_str());
+            if (endAfter > 0)
+                SetTimer(window, kAppEndsTimer, static_cast<UINT>(endAfter), nullptr);
         } else if (wparam == kCloseTimer) {
             record("close");
             PostMessageW(topLevel(controller), WM_CLOSE, 0, 0);
+        } else if (wparam == kAppEndsTimer) {
+            ZxrEngine *engine = controller->engine;
+            record("app_ends callback=%d", engine->closeCallback ? 1 : 0);
+            if (engine->closeCallback)
+                engine->closeCallback(engine->closeUserData);
         }
         return 0;
     case WM_SIZE:
@@ -216,6 +229,13 @@ void zxr_engine_set_next_frame_callback(ZxrEngine *engine, ZxrFrameCallback call
     record("set_next_frame_callback");
     engine->frameCallback = callback;
     engine->frameUserData = user_data;
+}
+
+void zxr_engine_set_close_request_callback(ZxrEngine *engine, ZxrCloseRequestCallback callback, void *user_data)
+{
+    record("set_close_request_callback");
+    engine->closeCallback = callback;
+    engine->closeUserData = user_data;
 }
 
 void zxr_engine_reload_system_fonts(ZxrEngine *)

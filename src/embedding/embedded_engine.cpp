@@ -1,6 +1,8 @@
 #include "embedded_engine.h"
 
 #include "app/app_start.h"
+#include "core/app_error.h"
+#include "platform/process_control.h"
 
 #include <QCoroTask>
 #include <QDeadlineTimer>
@@ -93,6 +95,12 @@ ZxrEngine *ZxrEngine::create(const ZxrEngineProjectSettings &settings)
         QCoreApplication::addLibraryPath(assets + QStringLiteral("/plugins"));
     }
     g_current = engine.get();
+    // The host runs the message loop: ending the application is the host's to do.
+    setHostCloseHandler([] {
+        if (!g_current)
+            throw AppError(QStringLiteral("no engine to close"));
+        g_current->requestHostClose();
+    });
     return engine.release();
 }
 
@@ -101,8 +109,10 @@ ZxrEngine::~ZxrEngine()
     m_unexposedFrameTimer.reset();
     m_qmlEngine.reset();
     m_application.reset();
-    if (g_current == this)
+    if (g_current == this) {
         g_current = nullptr;
+        setHostCloseHandler({});
+    }
 }
 
 bool ZxrEngine::startView(int width, int height)
@@ -168,6 +178,20 @@ void ZxrEngine::setNextFrameCallback(ZxrFrameCallback callback, void *userData)
 {
     m_frameCallback = callback;
     m_frameUserData = userData;
+}
+
+void ZxrEngine::setCloseRequestCallback(ZxrCloseRequestCallback callback, void *userData)
+{
+    m_closeCallback = callback;
+    m_closeUserData = userData;
+}
+
+void ZxrEngine::requestHostClose()
+{
+    if (!m_closeCallback)
+        throw AppError(QStringLiteral("the host takes no close request"));
+    qCInfo(lcEmbedding).noquote() << "EmbeddedEngine: asking the host to close";
+    m_closeCallback(m_closeUserData);
 }
 
 void ZxrEngine::deliverFrame()

@@ -41,6 +41,9 @@ struct ZxrEngine
     bool startView(int width, int height);
     void forceRedraw();
     void setNextFrameCallback(ZxrFrameCallback callback, void *userData);
+    void setCloseRequestCallback(ZxrCloseRequestCallback callback, void *userData);
+    // The application asks to end: the host's callback, or an error when the host set none.
+    void requestHostClose();
     ZxrPluginRegistrar *registrar(const char *pluginName);
     void reloadSystemFonts();
 
@@ -75,6 +78,8 @@ private:
     std::unique_ptr<QGuiApplication> m_application;
     std::unique_ptr<QQmlApplicationEngine> m_qmlEngine;
     QElapsedTimer m_clock;
+    ZxrCloseRequestCallback m_closeCallback = nullptr;
+    void *m_closeUserData = nullptr;
     ZxrFrameCallback m_frameCallback = nullptr;
     void *m_frameUserData = nullptr;
     std::unique_ptr<QTimer> m_unexposedFrameTimer;

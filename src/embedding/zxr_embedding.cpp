@@ -37,6 +37,12 @@ void zxr_engine_set_next_frame_callback(ZxrEngine *engine, ZxrFrameCallback call
         engine->setNextFrameCallback(callback, user_data);
 }
 
+void zxr_engine_set_close_request_callback(ZxrEngine *engine, ZxrCloseRequestCallback callback, void *user_data)
+{
+    if (engine)
+        engine->setCloseRequestCallback(callback, user_data);
+}
+
 void zxr_engine_reload_system_fonts(ZxrEngine *engine)
 {
     if (engine)

@@ -54,6 +54,14 @@ ZXR_EMBEDDING_API ZxrPluginRegistrar *zxr_engine_get_plugin_registrar(ZxrEngine 
 typedef void (*ZxrFrameCallback)(void *user_data);
 ZXR_EMBEDDING_API void zxr_engine_set_next_frame_callback(ZxrEngine *engine, ZxrFrameCallback callback, void *user_data);
 
+/* Called on the UI thread when the application asks to end: the student left it, or an update is
+ * about to be installed. The host closes its window the normal way and leaves its message loop;
+ * the application cannot end a loop it does not run. Kept until replaced; NULL removes it (the
+ * application's request then fails and it keeps running). */
+typedef void (*ZxrCloseRequestCallback)(void *user_data);
+ZXR_EMBEDDING_API void zxr_engine_set_close_request_callback(ZxrEngine *engine, ZxrCloseRequestCallback callback,
+                                                             void *user_data);
+
 /* Re-reads the system's fonts (the host received a font change). */
 ZXR_EMBEDDING_API void zxr_engine_reload_system_fonts(ZxrEngine *engine);
 

@@ -1,12 +1,63 @@
+#include "core/service_registry.h"
 #include "embedding/embedded_engine.h"
+#include "platform/auto_update_plugin.h"
 #include "support/test_env.h"
+#include "updates/desktop_updater_service.h"
+#include "updates/mobile_updater_service.h"
 #include "zxr_embedding.h"
 
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <cstring>
 #include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace {
+
+ZxrEngineProjectSettings projectSettings(const char *entryPoint = nullptr, int argc = 0, const char *const *argv = nullptr)
+{
+    ZxrEngineProjectSettings result{};
+    result.struct_size = sizeof result;
+    result.assets_path = "data/qt_assets";
+    result.icu_data_path = "data/icudtl.dat";
+    result.app_library_path = "data/app.so";
+    result.entry_point = entryPoint;
+    result.entry_point_argc = argc;
+    result.entry_point_argv = argv;
+    return result;
+}
+
+// A child process of this test, run as a host with a message loop of its own: it starts the
+// application, then asks it to end the way `how` says, with no Qt loop running. Exit code 0 when
+// the host's close callback was called exactly once, 1 when not, 2 when the start failed.
+int hostCloseChild(const QByteArray &how)
+{
+    TestHome home;
+    const ZxrEngineProjectSettings given = projectSettings();
+    ZxrViewController *controller = zxr_view_controller_create(800, 600, zxr_engine_create(&given));
+    if (!controller)
+        return 2;
+    int requests = 0;
+    zxr_engine_set_close_request_callback(zxr_view_controller_get_engine(controller),
+                                          [](void *count) { ++*static_cast<int *>(count); }, &requests);
+    auto &services = ServiceRegistry::instance();
+    if (how == "exit")
+        services.get<DesktopUpdaterService>()->exitApp();
+    else if (how == "quit-for-update")
+        services.get<DesktopUpdaterService>()->handleEvent(AutoUpdateEvent{AutoUpdateEventKind::beforeQuitForUpdate, std::nullopt});
+    else if (how == "mobile-exit")
+        services.get<MobileUpdaterService>()->exitForUpdate();
+    zxr_view_controller_destroy(controller);
+    return requests == 1 ? 0 : 1;
+}
+
+} // namespace
 
 // The embedding interface as a host drives it: only the C functions, with a look inside the
 // engine where the C interface has nothing to tell (what the application received). The
@@ -23,18 +74,35 @@ class TestEmbedding : public QObject
 
     static ZxrEngineProjectSettings settings(const char *entryPoint = nullptr, int argc = 0, const char *const *argv = nullptr)
     {
-        ZxrEngineProjectSettings result{};
-        result.struct_size = sizeof result;
-        result.assets_path = "data/qt_assets";
-        result.icu_data_path = "data/icudtl.dat";
-        result.app_library_path = "data/app.so";
-        result.entry_point = entryPoint;
-        result.entry_point_argc = argc;
-        result.entry_point_argv = argv;
-        return result;
+        return projectSettings(entryPoint, argc, argv);
     }
 
 private slots:
+    // A host that runs its own message loop (the Windows host) leaves no Qt loop for the app to
+    // quit: every way the application ends itself asks the host to close instead. One child
+    // process per row, since an application runs once per process.
+    void endingTheAppAsksTheHostToClose_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        QTest::newRow("the update gate's exit button") << QByteArray("exit");
+        QTest::newRow("before quit for update") << QByteArray("quit-for-update");
+        QTest::newRow("the mobile gate's cancel button") << QByteArray("mobile-exit");
+    }
+
+    void endingTheAppAsksTheHostToClose()
+    {
+        QFETCH(QByteArray, how);
+        char program[] = "/proc/self/exe";
+        char flag[] = "--host-close-child";
+        char *argv[] = {program, flag, how.data(), nullptr};
+        pid_t child = 0;
+        QCOMPARE(posix_spawn(&child, program, nullptr, nullptr, argv, environ), 0);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
     void unusableSettingsGiveNoEngine_data()
     {
         QTest::addColumn<QByteArray>("entryPoint");
@@ -150,6 +218,13 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestEmbedding)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--host-close-child") == 0)
+        return hostCloseChild(argv[2]);
+    TestEmbedding test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "tst_embedding.moc"
