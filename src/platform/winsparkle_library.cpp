@@ -88,6 +88,7 @@ std::unique_ptr<WinSparkleLibrary> WinSparkleLibrary::open(const std::string &pa
     resolve(handle, "win_sparkle_set_update_postponed_callback", f.setUpdatePostponedCallback, missing);
     resolve(handle, "win_sparkle_set_update_dismissed_callback", f.setUpdateDismissedCallback, missing);
     resolve(handle, "win_sparkle_set_user_run_installer_callback", f.setUserRunInstallerCallback, missing);
+    resolve(handle, "win_sparkle_set_config_methods", f.setConfigMethods, missing);
     if (!missing.empty()) {
         error = path + " lacks " + missing;
         return nullptr; // unloads it

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,15 @@ struct WinSparkleFunctions
     using Callback = void (*)();
     using CanShutdownCallback = int (*)();
     using RunInstallerCallback = int (*)(const wchar_t *);
+    // win_sparkle_config_methods_t: where WinSparkle reads, writes and deletes its settings
+    // (otherwise the registry), called from its threads.
+    struct ConfigMethods
+    {
+        int (*read)(const char *name, wchar_t *buffer, std::size_t length, void *userData);
+        void (*write)(const char *name, const wchar_t *value, void *userData);
+        void (*remove)(const char *name, void *userData);
+        void *userData;
+    };
 
     void (*init)() = nullptr;
     void (*cleanup)() = nullptr;
@@ -30,6 +40,7 @@ struct WinSparkleFunctions
     void (*setUpdatePostponedCallback)(Callback) = nullptr;
     void (*setUpdateDismissedCallback)(Callback) = nullptr;
     void (*setUserRunInstallerCallback)(RunInstallerCallback) = nullptr;
+    void (*setConfigMethods)(ConfigMethods *) = nullptr;
 };
 
 // The loaded WinSparkle library; unloaded when this goes. Plain C++ and the system's loader only,
