@@ -48,7 +48,10 @@ struct WinSparkleFunctions
 class WinSparkleLibrary
 {
 public:
-    // `path`: UTF-8 file name or path (on Windows a bare name gets ".dll" and the usual search).
+    // `path`: UTF-8 file name or path. On Windows a bare name is looked for in the program's own
+    // folder only (with ".dll" added when it has no extension), never in the current folder or
+    // along PATH, where anyone could put a library of that name; its own imports come from that
+    // folder and the system folder.
     // Null, with the reason in `error`, when the library cannot be loaded or lacks any function
     // used here (an older WinSparkle without EdDSA or without these events is not used at all).
     static std::unique_ptr<WinSparkleLibrary> open(const std::string &path, std::string &error);
