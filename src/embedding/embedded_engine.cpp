@@ -2,6 +2,7 @@
 
 #include "app/app_start.h"
 #include "core/app_error.h"
+#include "core/window_mode.h"
 #include "platform/process_control.h"
 
 #include <QCoroTask>
@@ -106,7 +107,14 @@ ZxrEngine *ZxrEngine::create(const ZxrEngineProjectSettings &settings)
 
 ZxrEngine::~ZxrEngine()
 {
+    if (m_fullScreenCallback)
+        WindowMode::setHostFullScreenHandler({});
     m_unexposedFrameTimer.reset();
+    // The view goes with the QML engine; the foreign window only wraps the host's, and would
+    // take its children with it.
+    if (view.window && m_hostWindow)
+        view.window->setParent(nullptr);
+    m_hostWindow.reset();
     m_qmlEngine.reset();
     m_application.reset();
     if (g_current == this) {
@@ -184,6 +192,38 @@ void ZxrEngine::setCloseRequestCallback(ZxrCloseRequestCallback callback, void *
 {
     m_closeCallback = callback;
     m_closeUserData = userData;
+}
+
+void ZxrEngine::setFullScreenCallback(ZxrFullScreenCallback callback, void *userData)
+{
+    m_fullScreenCallback = callback;
+    m_fullScreenUserData = userData;
+    if (!callback) {
+        WindowMode::setHostFullScreenHandler({});
+        return;
+    }
+    WindowMode::setHostFullScreenHandler([this](bool on) {
+        if (m_fullScreenCallback)
+            m_fullScreenCallback(on, m_fullScreenUserData);
+    });
+}
+
+bool ZxrEngine::adoptHostWindow(uintptr_t hostWindow)
+{
+    if (!view.window || !hostWindow)
+        return false;
+    std::unique_ptr<QWindow> host(QWindow::fromWinId(static_cast<WId>(hostWindow)));
+    if (!host) {
+        qCWarning(lcEmbedding).noquote() << "EmbeddedEngine: the host's window cannot be used";
+        return false;
+    }
+    // A child of the host's window for Qt too (on Windows that gives it the child style), at the
+    // client area's origin; the host sizes it from here on.
+    const QSize size = view.window->size();
+    view.window->setParent(host.get());
+    view.window->setGeometry(QRect(QPoint(0, 0), size));
+    m_hostWindow = std::move(host);
+    return true;
 }
 
 void ZxrEngine::requestHostClose()

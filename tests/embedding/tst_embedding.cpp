@@ -1,4 +1,5 @@
 #include "core/service_registry.h"
+#include "core/window_mode.h"
 #include "embedding/embedded_engine.h"
 #include "platform/auto_update_plugin.h"
 #include "support/test_env.h"
@@ -57,6 +58,32 @@ int hostCloseChild(const QByteArray &how)
     return requests == 1 ? 0 : 1;
 }
 
+// A child process of this test on a windowing system with native windows (X11): the view
+// becomes a child window of a host's native window, as Qt knows it. Exit code 0 when it did.
+int hostWindowChild()
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    TestHome home;
+    const ZxrEngineProjectSettings given = projectSettings();
+    ZxrViewController *controller = zxr_view_controller_create(800, 600, zxr_engine_create(&given));
+    if (!controller)
+        return 2;
+    int failures = 0;
+    {
+        QWindow host;
+        host.resize(800, 600);
+        host.create();
+        QWindow *view = zxr_view_controller_get_view(controller)->window;
+        if (!zxr_view_controller_set_host_window(controller, uintptr_t(host.winId())))
+            ++failures;
+        else if (!view->parent() || view->parent()->winId() != host.winId() || view->position() != QPoint(0, 0)
+                 || zxr_view_get_native_window(zxr_view_controller_get_view(controller)) != uintptr_t(view->winId()))
+            ++failures;
+        zxr_view_controller_destroy(controller);
+    }
+    return failures ? 1 : 0;
+}
+
 } // namespace
 
 // The embedding interface as a host drives it: only the C functions, with a look inside the
@@ -81,6 +108,22 @@ private slots:
     // A host that runs its own message loop (the Windows host) leaves no Qt loop for the app to
     // quit: every way the application ends itself asks the host to close instead. One child
     // process per row, since an application runs once per process.
+    // The host hands its window to the engine, which makes the view a child window of it.
+    void viewBecomesAChildOfTheHostsWindow()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs an X display for native windows (scripts/lib/run-suite gives one)");
+        char program[] = "/proc/self/exe";
+        char flag[] = "--host-window-child";
+        char *argv[] = {program, flag, nullptr};
+        pid_t child = 0;
+        QCOMPARE(posix_spawn(&child, program, nullptr, nullptr, argv, environ), 0);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
     void endingTheAppAsksTheHostToClose_data()
     {
         QTest::addColumn<QByteArray>("how");
@@ -206,6 +249,25 @@ private slots:
             zxr_engine_process_messages(engine, 50);
         QCOMPARE(frames.count, 2);
 
+        // The pages' smallest layout, which the host keeps its window's client area above.
+        int minimumWidth = 0;
+        int minimumHeight = 0;
+        zxr_view_get_minimum_size(view, &minimumWidth, &minimumHeight);
+        QCOMPARE(QSize(minimumWidth, minimumHeight), QSize(480, 360));
+
+        // Full screen asked for by a page goes to the host's window; the view stays as it is.
+        QList<bool> fullScreen;
+        zxr_engine_set_full_screen_callback(engine, [](bool on, void *data) { static_cast<QList<bool> *>(data)->append(on); },
+                                            &fullScreen);
+        const QWindow::Visibility before = window->visibility();
+        WindowMode::instance().setFullScreen(window, true);
+        QCOMPARE(window->visibility(), before);
+        WindowMode::instance().setFullScreen(window, false);
+        QCOMPARE(fullScreen, QList<bool>({true, false}));
+        zxr_engine_set_full_screen_callback(engine, nullptr, nullptr);
+
+        QVERIFY(!zxr_view_controller_set_host_window(controller, 0));
+
         intptr_t result = 42;
         QVERIFY(!zxr_view_controller_handle_top_level_message(controller, nullptr, 0x001D /* font change */, 0, 0, &result));
         QCOMPARE(result, intptr_t(42));
@@ -222,6 +284,8 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--host-close-child") == 0)
         return hostCloseChild(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], "--host-window-child") == 0)
+        return hostWindowChild();
     TestEmbedding test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
