@@ -57,6 +57,32 @@ Item {
         ProfileFlow {}
     }
 
+    // The profile flow's members, driven by the test.
+    Component {
+        id: fakeProfileFlowComponent
+        QtObject {
+            id: fakeProfile
+            property int kind: ProfileFlow.ProfileLoading
+            property string message: ""
+            property var courses: []
+            property bool changingPassword: false
+            property bool passwordChanged: false
+            property string passwordError: ""
+            property var calls: []
+            signal stateChanged()
+
+            function setState(values) {
+                for (const key in values)
+                    fakeProfile[key] = values[key];
+                stateChanged();
+            }
+            function loadProfile(idUser) { calls.push(["loadProfile", idUser]); }
+            function changePassword(idUser, oldPassword, newPassword, confirmation, userName) {
+                calls.push(["changePassword", idUser, oldPassword, newPassword, confirmation, userName]);
+            }
+        }
+    }
+
     Component {
         id: kickRecorderComponent
         QtObject {
@@ -343,6 +369,35 @@ Item {
             compare(Notice.active, false);
             mouseClick(child(r.page, "profile_old_password_toggle"));
             compare(oldField.echoMode, TextInput.Normal);
+        }
+
+        // A successful change empties the three fields and shows the notice; the student stays.
+        function test_profilePasswordChangeSuccess() {
+            const flow = createTemporaryObject(fakeProfileFlowComponent, root);
+            const recorder = createTemporaryObject(kickRecorderComponent, root);
+            const page = createTemporaryObject(profilePageComponent, root, {
+                flow: flow, authFlow: recorder,
+                args: { session: { idUser: "101", userName: "hocvien1", name: "Học Viên Một" } } });
+            flow.setState({ kind: ProfileFlow.ProfileLoaded });
+            mouseClick(child(page, "profile_tab_password"));
+            const fields = ["profile_old_password", "profile_new_password", "profile_confirmation"].map(name => child(page, name));
+            fields[0].text = "matkhau123";
+            fields[1].text = "matkhau-moi";
+            fields[2].text = "matkhau-moi";
+            mouseClick(child(page, "profile_change_password_button"));
+            compare(flow.calls, [["changePassword", "101", "matkhau123", "matkhau-moi", "matkhau-moi", "hocvien1"]]);
+
+            flow.setState({ changingPassword: true });
+            compare(fields[0].enabled, false);
+            compare(fields[0].text, "matkhau123");
+            flow.setState({ changingPassword: false, passwordChanged: true });
+            for (const field of fields)
+                compare(field.text, "");
+            compare(Notice.text, "Đổi mật khẩu thành công");
+            verify(Notice.active);
+            compare(recorder.messages.length, 0);
+            compare(child(page, "profile_password_tab").visible, true);
+            Notice.dismiss();
         }
 
         // The route sends LoadProfile before the page is built; a load that ended before the
