@@ -29,7 +29,27 @@ bool EngineWindow::onCreated()
     if (!engine || !view)
         return false;
     registerPlugins(engine);
+    // The engine makes its view a child of this window; the window then fills its client area
+    // with it and keeps it at least as large as the pages' smallest layout.
+    if (!zxr_view_controller_set_host_window(m_controller, reinterpret_cast<uintptr_t>(handle())))
+        return false;
     setChildContent(reinterpret_cast<HWND>(zxr_view_get_native_window(view)));
+    int minimumWidth = 0;
+    int minimumHeight = 0;
+    zxr_view_get_minimum_size(view, &minimumWidth, &minimumHeight);
+    if (minimumWidth > 0 && minimumHeight > 0)
+        setMinimumClientSize({static_cast<unsigned>(minimumWidth), static_cast<unsigned>(minimumHeight)});
+    // Full screen is the whole window's: the player asks, this window covers the monitor.
+    zxr_engine_set_full_screen_callback(engine, [](bool on, void *window) {
+        static_cast<EngineWindow *>(window)->setFullScreen(on);
+    }, this);
+
+    // The application runs inside this program's message loop and cannot end it: when it asks to
+    // end (the student leaves it, or an update is about to be installed), the window closes the
+    // normal way, which ends the loop.
+    zxr_engine_set_close_request_callback(engine, [](void *window) {
+        PostMessageW(static_cast<EngineWindow *>(window)->handle(), WM_CLOSE, 0, 0);
+    }, this);
 
     // Shown only once there is rendered content, so the student never sees an empty frame.
     zxr_engine_set_next_frame_callback(engine, [](void *window) { static_cast<EngineWindow *>(window)->show(); }, this);

@@ -148,6 +148,20 @@ LRESULT Win32Window::handleMessage(HWND window, UINT message, WPARAM wparam, LPA
     case WM_DWMCOLORIZATIONCOLORCHANGED:
         applyTitleBarTheme(window);
         return 0;
+    case WM_GETMINMAXINFO:
+        if (m_minimumClient.width > 0 && m_minimumClient.height > 0) {
+            // The pages' smallest layout, as a client area at this window's DPI plus its frame.
+            const unsigned dpi = zxr_get_dpi_for_monitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
+            RECT frame{0, 0, scaleForDpi(static_cast<int>(m_minimumClient.width), dpi),
+                       scaleForDpi(static_cast<int>(m_minimumClient.height), dpi)};
+            AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                               static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+            auto *limits = reinterpret_cast<MINMAXINFO *>(lparam);
+            limits->ptMinTrackSize.x = frame.right - frame.left;
+            limits->ptMinTrackSize.y = frame.bottom - frame.top;
+            return 0;
+        }
+        break;
     }
     return DefWindowProcW(window, message, wparam, lparam);
 }
@@ -171,10 +185,39 @@ Win32Window *Win32Window::fromHandle(HWND window) noexcept
 void Win32Window::setChildContent(HWND content)
 {
     m_child = content;
+    // A child window, not an owned top-level one moved inside: the system then clips, positions
+    // and activates it as part of this window.
+    const LONG_PTR style = GetWindowLongPtrW(content, GWL_STYLE);
+    SetWindowLongPtrW(content, GWL_STYLE, (style & ~static_cast<LONG_PTR>(WS_POPUP | WS_CAPTION | WS_THICKFRAME)) | WS_CHILD);
     SetParent(content, m_window);
     const RECT frame = clientArea();
     MoveWindow(content, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, TRUE);
     SetFocus(m_child);
+}
+
+void Win32Window::setFullScreen(bool on)
+{
+    if (!m_window || on == m_fullScreen)
+        return;
+    if (on) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        m_placementBefore.length = sizeof m_placementBefore;
+        if (!GetWindowPlacement(m_window, &m_placementBefore)
+            || !GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &monitor))
+            return;
+        m_styleBefore = GetWindowLongPtrW(m_window, GWL_STYLE);
+        SetWindowLongPtrW(m_window, GWL_STYLE, m_styleBefore & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW));
+        const RECT &area = monitor.rcMonitor;
+        SetWindowPos(m_window, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    } else {
+        SetWindowLongPtrW(m_window, GWL_STYLE, m_styleBefore);
+        SetWindowPlacement(m_window, &m_placementBefore);
+        SetWindowPos(m_window, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    }
+    m_fullScreen = on;
 }
 
 RECT Win32Window::clientArea() const

@@ -30,6 +30,10 @@ public:
     void destroy();
 
     void setChildContent(HWND content);
+    // The client area never gets smaller than this, in logical pixels scaled for the window's DPI.
+    void setMinimumClientSize(const Size &size) { m_minimumClient = size; }
+    // Over the whole monitor without a frame, or back to the frame and place it had before.
+    void setFullScreen(bool on);
     HWND handle() const { return m_window; }
     void setQuitWhenClosed(bool quitWhenClosed) { m_quitWhenClosed = quitWhenClosed; }
     RECT clientArea() const;
@@ -47,4 +51,8 @@ private:
     bool m_quitWhenClosed = false;
     HWND m_window = nullptr;
     HWND m_child = nullptr;
+    Size m_minimumClient{0, 0};
+    bool m_fullScreen = false;
+    LONG_PTR m_styleBefore = 0;
+    WINDOWPLACEMENT m_placementBefore{};
 };

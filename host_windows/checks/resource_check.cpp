@@ -1,6 +1,7 @@
 // Reads the resources of a built zxrstudy.exe as Windows does, and prints one line per check:
 // "ok ..." or "FAIL ...". Exit code: the number of failed checks.
 #include "check_lines.h"
+#include "version_info.h"
 
 #include <windows.h>
 
@@ -71,10 +72,18 @@ int wmain(int argc, wchar_t **argv)
     check(size > 0 && GetFileVersionInfoW(argv[1], 0, size, block.data()), "version information");
     VS_FIXEDFILEINFO *fixed = nullptr;
     UINT length = 0;
+    // The build's version (cmake/zxr_version.cmake), which the app's footer shows too.
+    const unsigned numbers[] = {ZXR_VERSION_NUMBERS};
+    const std::string numbersText = std::to_string(numbers[0]) + "." + std::to_string(numbers[1]) + "."
+                                  + std::to_string(numbers[2]) + "." + std::to_string(numbers[3]);
+    std::printf("info version: %s (%s)\n", numbersText.c_str(), ZXR_VERSION_TEXT);
     if (VerQueryValueW(block.data(), L"\\", reinterpret_cast<void **>(&fixed), &length) && fixed) {
-        check(fixed->dwFileVersionMS == MAKELONG(0, 1) && fixed->dwFileVersionLS == MAKELONG(32, 0), "file version 1.0.0.32");
-        check(fixed->dwProductVersionMS == MAKELONG(0, 1) && fixed->dwProductVersionLS == MAKELONG(32, 0),
-              "product version 1.0.0.32");
+        check(fixed->dwFileVersionMS == DWORD(MAKELONG(numbers[1], numbers[0]))
+                  && fixed->dwFileVersionLS == DWORD(MAKELONG(numbers[3], numbers[2])),
+              ("file version " + numbersText).c_str());
+        check(fixed->dwProductVersionMS == DWORD(MAKELONG(numbers[1], numbers[0]))
+                  && fixed->dwProductVersionLS == DWORD(MAKELONG(numbers[3], numbers[2])),
+              ("product version " + numbersText).c_str());
     } else {
         check(false, "fixed version numbers");
     }
@@ -83,7 +92,7 @@ int wmain(int argc, wchar_t **argv)
         const wchar_t *name;
         const char *expected;
     } texts[] = {
-        {L"FileVersion", "1.0.0+32"},     {L"ProductVersion", "1.0.0+32"}, {L"ProductName", "ZXR Study"},
+        {L"FileVersion", ZXR_VERSION_TEXT}, {L"ProductVersion", ZXR_VERSION_TEXT}, {L"ProductName", "ZXR Study"},
         {L"FileDescription", "ZXR Study"}, {L"InternalName", "zxrstudy"},   {L"OriginalFilename", "zxrstudy.exe"},
         {L"CompanyName", nullptr},
     };

@@ -16,8 +16,22 @@ std::atomic<DWORD> g_callbackThread{0};
 
 } // namespace
 
-int main()
+// With --alone: run from a copy of this program in a folder without WinSparkle.dll, while the
+// current folder and PATH hold one; the loader must not take that one.
+int checkAlone()
 {
+    std::string error;
+    auto library = WinSparkleLibrary::open("WinSparkle", error);
+    check(!library && error.find("cannot load WinSparkle: error ") == 0,
+          "a WinSparkle.dll in the current folder or along PATH is not loaded", error);
+    return g_failures;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--alone")
+        return checkAlone();
+
     std::string error;
     auto library = WinSparkleLibrary::open("WinSparkle", error);
     check(library != nullptr, "the stand-in WinSparkle.dll loads by name with every function", error);
@@ -60,8 +74,11 @@ int main()
     check(fire("can-shutdown") == 1, "a callback's answer reaches the framework");
 
     // A library without these functions, and no library, are refused with the reason.
-    auto other = WinSparkleLibrary::open("kernel32.dll", error);
-    check(!other && error.find("kernel32.dll lacks win_sparkle_init, win_sparkle_cleanup") == 0,
+    char system[MAX_PATH] = "";
+    GetSystemDirectoryA(system, MAX_PATH);
+    const std::string kernel = std::string(system) + "\\kernel32.dll";
+    auto other = WinSparkleLibrary::open(kernel, error);
+    check(!other && error.find(kernel + " lacks win_sparkle_init, win_sparkle_cleanup") == 0,
           "a library lacking the functions is refused", error);
     auto none = WinSparkleLibrary::open("NoSuchWinSparkle", error);
     check(!none && error.find("cannot load NoSuchWinSparkle: error ") == 0, "a missing library is refused", error);

@@ -1,11 +1,11 @@
 #pragma once
 
 // Resource identifiers and the texts of the version information; read by the resource compiler
-// and by the tests, so both see the same values.
-#define IDI_APP_ICON 101
+// and by the tests, so both see the same values. The version numbers come from the build
+// (version_info.h, generated from cmake/zxr_version.cmake).
+#include "version_info.h"
 
-#define ZXR_VERSION_NUMBERS 1, 0, 0, 32
-#define ZXR_VERSION_TEXT "1.0.0+32"
+#define IDI_APP_ICON 101
 #define ZXR_PRODUCT_NAME "ZXR Study"
 #define ZXR_FILE_DESCRIPTION "ZXR Study"
 #define ZXR_INTERNAL_NAME "zxrstudy"

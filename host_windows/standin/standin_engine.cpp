@@ -4,6 +4,11 @@
 //   ZXR_STANDIN_DPI=<n>                  the DPI it reports for every monitor (default: the engine's answer)
 //   ZXR_STANDIN_FAIL=engine|view         fail creating the engine or the view controller
 //   ZXR_STANDIN_CLOSE_AFTER_FRAME_MS=<n> close the top-level window n ms after the first frame
+//   ZXR_STANDIN_APP_ENDS_AFTER_FRAME_MS=<n> n ms after the first frame, ask the host to close, as
+//                                        the application does when the student leaves it
+//   ZXR_STANDIN_AFTER_FRAME=shrink|full-screen  after the first frame, make the top-level window
+//                                        100 x 100 pixels, or enter and leave full screen as the
+//                                        player does; the outcome goes to the log, then the window closes
 #include "monitor_dpi.h"
 #include "zxr_embedding.h"
 
@@ -33,6 +38,10 @@ struct ZxrEngine
     ZxrViewController *controller = nullptr;
     ZxrFrameCallback frameCallback = nullptr;
     void *frameUserData = nullptr;
+    ZxrCloseRequestCallback closeCallback = nullptr;
+    void *closeUserData = nullptr;
+    ZxrFullScreenCallback fullScreenCallback = nullptr;
+    void *fullScreenUserData = nullptr;
 };
 
 struct ZxrViewController
@@ -46,6 +55,7 @@ namespace {
 
 constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT_PTR kCloseTimer = 2;
+constexpr UINT_PTR kAppEndsTimer = 3;
 
 std::string environment(const char *name)
 {
@@ -118,9 +128,36 @@ LRESULT CALLBACK viewProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
             const int closeAfter = std::atoi(environment("ZXR_STANDIN_CLOSE_AFTER_FRAME_MS").c_str());
             if (closeAfter > 0)
                 SetTimer(window, kCloseTimer, static_cast<UINT>(closeAfter), nullptr);
+            const std::string after = environment("ZXR_STANDIN_AFTER_FRAME");
+            if (after == "shrink") {
+                HWND root = topLevel(controller);
+                SetWindowPos(root, nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                RECT client{};
+                GetClientRect(root, &client);
+                record("shrunk client=%ld,%ld", client.right - client.left, client.bottom - client.top);
+                PostMessageW(root, WM_CLOSE, 0, 0);
+            } else if (after == "full-screen") {
+                record("full_screen callback=%d screen=%d,%d", engine->fullScreenCallback ? 1 : 0,
+                       GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+                if (engine->fullScreenCallback) {
+                    engine->fullScreenCallback(true, engine->fullScreenUserData);
+                    recordTopLevel("full-screen-on", controller);
+                    engine->fullScreenCallback(false, engine->fullScreenUserData);
+                    recordTopLevel("full-screen-off", controller);
+                }
+                PostMessageW(topLevel(controller), WM_CLOSE, 0, 0);
+            }
+            const int endAfter = std::atoi(environment("ZXR_STANDIN_APP_ENDS_AFTER_FRAME_MS").c_str());
+            if (endAfter > 0)
+                SetTimer(window, kAppEndsTimer, static_cast<UINT>(endAfter), nullptr);
         } else if (wparam == kCloseTimer) {
             record("close");
             PostMessageW(topLevel(controller), WM_CLOSE, 0, 0);
+        } else if (wparam == kAppEndsTimer) {
+            ZxrEngine *engine = controller->engine;
+            record("app_ends callback=%d", engine->closeCallback ? 1 : 0);
+            if (engine->closeCallback)
+                engine->closeCallback(engine->closeUserData);
         }
         return 0;
     case WM_SIZE:
@@ -218,6 +255,20 @@ void zxr_engine_set_next_frame_callback(ZxrEngine *engine, ZxrFrameCallback call
     engine->frameUserData = user_data;
 }
 
+void zxr_engine_set_close_request_callback(ZxrEngine *engine, ZxrCloseRequestCallback callback, void *user_data)
+{
+    record("set_close_request_callback");
+    engine->closeCallback = callback;
+    engine->closeUserData = user_data;
+}
+
+void zxr_engine_set_full_screen_callback(ZxrEngine *engine, ZxrFullScreenCallback callback, void *user_data)
+{
+    record("set_full_screen_callback");
+    engine->fullScreenCallback = callback;
+    engine->fullScreenUserData = user_data;
+}
+
 void zxr_engine_reload_system_fonts(ZxrEngine *)
 {
     record("reload_system_fonts");
@@ -284,6 +335,27 @@ bool zxr_view_controller_handle_top_level_message(ZxrViewController *, void *, u
     if (message == WM_FONTCHANGE)
         record("top-level-message WM_FONTCHANGE");
     return false;
+}
+
+bool zxr_view_controller_set_host_window(ZxrViewController *controller, uintptr_t host_window)
+{
+    // As the engine's windowing does: a child window of the host's, at its client area's origin.
+    HWND host = reinterpret_cast<HWND>(host_window);
+    HWND view = controller->view.window;
+    SetParent(view, host);
+    SetWindowPos(view, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    wchar_t className[64] = L"";
+    GetClassNameW(host, className, 64);
+    record("set_host_window child=%d parent-is-host-class=%d", (GetWindowLongPtrW(view, GWL_STYLE) & WS_CHILD) ? 1 : 0,
+           GetParent(view) == host && std::wstring(className) == L"APP_RUNNER_WIN32_WINDOW" ? 1 : 0);
+    return true;
+}
+
+void zxr_view_get_minimum_size(ZxrView *, int *width, int *height)
+{
+    // The pages' smallest layout, as the real engine's shell declares it.
+    *width = 480;
+    *height = 360;
 }
 
 uintptr_t zxr_view_get_native_window(ZxrView *view)

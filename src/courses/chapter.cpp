@@ -38,8 +38,3 @@ QVariantMap Chapter::toVariantMap(int number) const
         {QStringLiteral("lessons"), lessonMaps},
     };
 }
-
-bool Chapter::operator==(const Chapter &o) const
-{
-    return id == o.id && courseId == o.courseId && name == o.name && lessons == o.lessons;
-}

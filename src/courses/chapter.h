@@ -16,5 +16,5 @@ struct Chapter {
     // `number` counts chapters from 1 in the full list.
     QVariantMap toVariantMap(int number) const;
 
-    bool operator==(const Chapter &other) const;
+    bool operator==(const Chapter &other) const = default;
 };

@@ -124,9 +124,3 @@ CourseItem CourseItem::fromVariantMap(const QVariantMap &m)
     c.viewsLeft = m.value(QStringLiteral("viewsLeft")).toInt();
     return c;
 }
-
-bool CourseItem::operator==(const CourseItem &o) const
-{
-    return id == o.id && name == o.name && ratio == o.ratio && videoWatched == o.videoWatched
-        && totalVideo == o.totalVideo && viewsGranted == o.viewsGranted && viewsLeft == o.viewsLeft;
-}

@@ -38,5 +38,6 @@ struct CourseItem {
     QVariantMap toVariantMap() const;
     static CourseItem fromVariantMap(const QVariantMap &map);
 
-    bool operator==(const CourseItem &other) const;
+    // Every field: the pages and the find index show and pass on all of them.
+    bool operator==(const CourseItem &other) const = default;
 };

@@ -1,6 +1,9 @@
 #include "embedded_engine.h"
 
 #include "app/app_start.h"
+#include "core/app_error.h"
+#include "core/window_mode.h"
+#include "platform/process_control.h"
 
 #include <QCoroTask>
 #include <QDeadlineTimer>
@@ -93,16 +96,31 @@ ZxrEngine *ZxrEngine::create(const ZxrEngineProjectSettings &settings)
         QCoreApplication::addLibraryPath(assets + QStringLiteral("/plugins"));
     }
     g_current = engine.get();
+    // The host runs the message loop: ending the application is the host's to do.
+    setHostCloseHandler([] {
+        if (!g_current)
+            throw AppError(QStringLiteral("no engine to close"));
+        g_current->requestHostClose();
+    });
     return engine.release();
 }
 
 ZxrEngine::~ZxrEngine()
 {
+    if (m_fullScreenCallback)
+        WindowMode::setHostFullScreenHandler({});
     m_unexposedFrameTimer.reset();
+    // The view goes with the QML engine; the foreign window only wraps the host's, and would
+    // take its children with it.
+    if (view.window && m_hostWindow)
+        view.window->setParent(nullptr);
+    m_hostWindow.reset();
     m_qmlEngine.reset();
     m_application.reset();
-    if (g_current == this)
+    if (g_current == this) {
         g_current = nullptr;
+        setHostCloseHandler({});
+    }
 }
 
 bool ZxrEngine::startView(int width, int height)
@@ -168,6 +186,52 @@ void ZxrEngine::setNextFrameCallback(ZxrFrameCallback callback, void *userData)
 {
     m_frameCallback = callback;
     m_frameUserData = userData;
+}
+
+void ZxrEngine::setCloseRequestCallback(ZxrCloseRequestCallback callback, void *userData)
+{
+    m_closeCallback = callback;
+    m_closeUserData = userData;
+}
+
+void ZxrEngine::setFullScreenCallback(ZxrFullScreenCallback callback, void *userData)
+{
+    m_fullScreenCallback = callback;
+    m_fullScreenUserData = userData;
+    if (!callback) {
+        WindowMode::setHostFullScreenHandler({});
+        return;
+    }
+    WindowMode::setHostFullScreenHandler([this](bool on) {
+        if (m_fullScreenCallback)
+            m_fullScreenCallback(on, m_fullScreenUserData);
+    });
+}
+
+bool ZxrEngine::adoptHostWindow(uintptr_t hostWindow)
+{
+    if (!view.window || !hostWindow)
+        return false;
+    std::unique_ptr<QWindow> host(QWindow::fromWinId(static_cast<WId>(hostWindow)));
+    if (!host) {
+        qCWarning(lcEmbedding).noquote() << "EmbeddedEngine: the host's window cannot be used";
+        return false;
+    }
+    // A child of the host's window for Qt too (on Windows that gives it the child style), at the
+    // client area's origin; the host sizes it from here on.
+    const QSize size = view.window->size();
+    view.window->setParent(host.get());
+    view.window->setGeometry(QRect(QPoint(0, 0), size));
+    m_hostWindow = std::move(host);
+    return true;
+}
+
+void ZxrEngine::requestHostClose()
+{
+    if (!m_closeCallback)
+        throw AppError(QStringLiteral("the host takes no close request"));
+    qCInfo(lcEmbedding).noquote() << "EmbeddedEngine: asking the host to close";
+    m_closeCallback(m_closeUserData);
 }
 
 void ZxrEngine::deliverFrame()

@@ -14,6 +14,7 @@ class QGuiApplication;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class QTimer;
+class QWindow;
 
 // A plug-in's handle on the engine it registered with.
 struct ZxrPluginRegistrar
@@ -41,6 +42,12 @@ struct ZxrEngine
     bool startView(int width, int height);
     void forceRedraw();
     void setNextFrameCallback(ZxrFrameCallback callback, void *userData);
+    void setCloseRequestCallback(ZxrCloseRequestCallback callback, void *userData);
+    void setFullScreenCallback(ZxrFullScreenCallback callback, void *userData);
+    // Makes the view a child of the host's native window; false when that window is unusable.
+    bool adoptHostWindow(uintptr_t hostWindow);
+    // The application asks to end: the host's callback, or an error when the host set none.
+    void requestHostClose();
     ZxrPluginRegistrar *registrar(const char *pluginName);
     void reloadSystemFonts();
 
@@ -75,6 +82,12 @@ private:
     std::unique_ptr<QGuiApplication> m_application;
     std::unique_ptr<QQmlApplicationEngine> m_qmlEngine;
     QElapsedTimer m_clock;
+    ZxrFullScreenCallback m_fullScreenCallback = nullptr;
+    void *m_fullScreenUserData = nullptr;
+    // The host's window as Qt knows it (a foreign window), the view's parent once adopted.
+    std::unique_ptr<QWindow> m_hostWindow;
+    ZxrCloseRequestCallback m_closeCallback = nullptr;
+    void *m_closeUserData = nullptr;
     ZxrFrameCallback m_frameCallback = nullptr;
     void *m_frameUserData = nullptr;
     std::unique_ptr<QTimer> m_unexposedFrameTimer;

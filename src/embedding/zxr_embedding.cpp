@@ -37,6 +37,18 @@ void zxr_engine_set_next_frame_callback(ZxrEngine *engine, ZxrFrameCallback call
         engine->setNextFrameCallback(callback, user_data);
 }
 
+void zxr_engine_set_close_request_callback(ZxrEngine *engine, ZxrCloseRequestCallback callback, void *user_data)
+{
+    if (engine)
+        engine->setCloseRequestCallback(callback, user_data);
+}
+
+void zxr_engine_set_full_screen_callback(ZxrEngine *engine, ZxrFullScreenCallback callback, void *user_data)
+{
+    if (engine)
+        engine->setFullScreenCallback(callback, user_data);
+}
+
 void zxr_engine_reload_system_fonts(ZxrEngine *engine)
 {
     if (engine)
@@ -95,6 +107,20 @@ bool zxr_view_controller_handle_top_level_message(ZxrViewController *, void *, u
     // The view's own window receives its input and size changes from the system directly; the
     // top-level window's messages need nothing from the engine.
     return false;
+}
+
+bool zxr_view_controller_set_host_window(ZxrViewController *controller, uintptr_t host_window)
+{
+    return controller && controller->engine->adoptHostWindow(host_window);
+}
+
+void zxr_view_get_minimum_size(ZxrView *view, int *width, int *height)
+{
+    const QSize minimum = view && view->window ? view->window->minimumSize() : QSize();
+    if (width)
+        *width = minimum.width();
+    if (height)
+        *height = minimum.height();
 }
 
 uintptr_t zxr_view_get_native_window(ZxrView *view)

@@ -54,6 +54,21 @@ ZXR_EMBEDDING_API ZxrPluginRegistrar *zxr_engine_get_plugin_registrar(ZxrEngine 
 typedef void (*ZxrFrameCallback)(void *user_data);
 ZXR_EMBEDDING_API void zxr_engine_set_next_frame_callback(ZxrEngine *engine, ZxrFrameCallback callback, void *user_data);
 
+/* Called on the UI thread when the application asks to end: the student left it, or an update is
+ * about to be installed. The host closes its window the normal way and leaves its message loop;
+ * the application cannot end a loop it does not run. Kept until replaced; NULL removes it (the
+ * application's request then fails and it keeps running). */
+typedef void (*ZxrCloseRequestCallback)(void *user_data);
+ZXR_EMBEDDING_API void zxr_engine_set_close_request_callback(ZxrEngine *engine, ZxrCloseRequestCallback callback,
+                                                             void *user_data);
+
+/* Called on the UI thread when the application enters (true) or leaves (false) full screen: the
+ * view is a child window and cannot cover the screen by itself, so the host shows its window over
+ * the whole monitor, or puts it back as it was. */
+typedef void (*ZxrFullScreenCallback)(bool full_screen, void *user_data);
+ZXR_EMBEDDING_API void zxr_engine_set_full_screen_callback(ZxrEngine *engine, ZxrFullScreenCallback callback,
+                                                           void *user_data);
+
 /* Re-reads the system's fonts (the host received a font change). */
 ZXR_EMBEDDING_API void zxr_engine_reload_system_fonts(ZxrEngine *engine);
 
@@ -79,6 +94,15 @@ ZXR_EMBEDDING_API void zxr_view_controller_force_redraw(ZxrViewController *contr
 ZXR_EMBEDDING_API bool zxr_view_controller_handle_top_level_message(ZxrViewController *controller, void *window,
                                                                    uint32_t message, uintptr_t wparam,
                                                                    intptr_t lparam, intptr_t *result);
+
+/* Makes the view a child window of the host's window (an HWND on Windows, an X11 window id under
+ * xcb), placed at its client area's origin: the engine's own windowing then knows the view as a
+ * child (its style, position, focus and input). False when the engine cannot use the window. */
+ZXR_EMBEDDING_API bool zxr_view_controller_set_host_window(ZxrViewController *controller, uintptr_t host_window);
+
+/* The smallest size the application's pages are laid out for, in logical pixels; the host keeps
+ * its window's client area at least that large (scaled for the DPI). */
+ZXR_EMBEDDING_API void zxr_view_get_minimum_size(ZxrView *view, int *width, int *height);
 
 /* The view's native window (an HWND on Windows, an X11 window id under xcb). */
 ZXR_EMBEDDING_API uintptr_t zxr_view_get_native_window(ZxrView *view);

@@ -5,6 +5,7 @@
 #if defined(Q_OS_WIN)
 #include "winsparkle_auto_update_plugin.h"
 #include "winsparkle_library.h"
+#include "winsparkle_settings.h"
 #endif
 
 namespace {
@@ -37,7 +38,8 @@ std::shared_ptr<AutoUpdatePlugin> createPlatformAutoUpdatePlugin()
 #if defined(Q_OS_WIN)
     // WinSparkle.dll beside the program; the key is the one the build put into the program.
     return std::make_shared<WinSparkleAutoUpdatePlugin>(QStringLiteral("WinSparkle"),
-                                                        [] { return QByteArray::fromStdString(executableEddsaPublicKey()); });
+                                                        [] { return QByteArray::fromStdString(executableEddsaPublicKey()); },
+                                                        WinSparkleSettings::forThisUser());
 #else
     return std::make_shared<MissingAutoUpdatePlugin>();
 #endif

@@ -5,8 +5,27 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+namespace {
+
+std::function<void()> &hostCloseHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+} // namespace
+
+void setHostCloseHandler(std::function<void()> handler)
+{
+    hostCloseHandler() = std::move(handler);
+}
+
 void QtProcessControl::exitProcess(int code)
 {
+    if (hostCloseHandler()) {
+        hostCloseHandler()();
+        return;
+    }
     if (!QCoreApplication::instance())
         throw AppError(QStringLiteral("no application to end"));
     QCoreApplication::exit(code);
@@ -14,6 +33,10 @@ void QtProcessControl::exitProcess(int code)
 
 void QtProcessControl::requestClose()
 {
+    if (hostCloseHandler()) {
+        hostCloseHandler()();
+        return;
+    }
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         throw AppError(QStringLiteral("no windows to close"));
     const auto windows = QGuiApplication::topLevelWindows();

@@ -1,6 +1,7 @@
 #include "winsparkle_auto_update_plugin.h"
 
 #include "winsparkle_library.h"
+#include "winsparkle_settings.h"
 
 #include "core/app_error.h"
 
@@ -16,6 +17,8 @@ namespace {
 QMutex g_instanceLock;
 WinSparkleAutoUpdatePlugin *g_instance = nullptr;
 QPointer<QObject> g_uiThread;
+// Handed to WinSparkle, which may keep the pointer; one adapter per process uses it.
+WinSparkleFunctions::ConfigMethods g_configMethods{};
 
 void postKind(AutoUpdateEventKind kind)
 {
@@ -24,8 +27,10 @@ void postKind(AutoUpdateEventKind kind)
 
 } // namespace
 
-WinSparkleAutoUpdatePlugin::WinSparkleAutoUpdatePlugin(const QString &library, std::function<QByteArray()> publicKey)
+WinSparkleAutoUpdatePlugin::WinSparkleAutoUpdatePlugin(const QString &library, std::function<QByteArray()> publicKey,
+                                                       std::shared_ptr<WinSparkleSettings> settings)
     : m_publicKey(std::move(publicKey))
+    , m_settings(std::move(settings))
     , m_uiThread(std::make_unique<QObject>())
 {
     std::string error;
@@ -43,6 +48,14 @@ WinSparkleAutoUpdatePlugin::WinSparkleAutoUpdatePlugin(const QString &library, s
     m_library = std::move(loaded);
     g_instance = this;
     g_uiThread = m_uiThread.get();
+    // Its settings go through ours from the first one on (the schedule is written before it starts), and ours
+    // never hand back a skipped version: the background checks would honour it, and every
+    // offered update is required.
+    if (m_settings) {
+        g_configMethods = {&WinSparkleSettings::readCallback, &WinSparkleSettings::writeCallback,
+                           &WinSparkleSettings::removeCallback, m_settings.get()};
+        m_library->functions().setConfigMethods(&g_configMethods);
+    }
 }
 
 WinSparkleAutoUpdatePlugin::~WinSparkleAutoUpdatePlugin()
@@ -102,6 +115,7 @@ void WinSparkleAutoUpdatePlugin::start()
     const QByteArray key = m_publicKey ? m_publicKey().trimmed() : QByteArray();
     if (key.isEmpty() || !f.setEddsaPublicKey(key.constData()))
         throw AppError(QStringLiteral("WinSparkleAutoUpdatePlugin: no usable update public key in this build"));
+
     f.setErrorCallback([] { postKind(AutoUpdateEventKind::error); });
     f.setDidFindUpdateCallback([] { postKind(AutoUpdateEventKind::updateAvailable); });
     f.setDidNotFindUpdateCallback([] { postKind(AutoUpdateEventKind::updateNotAvailable); });

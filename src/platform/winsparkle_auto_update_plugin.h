@@ -10,6 +10,7 @@
 #include <memory>
 
 class WinSparkleLibrary;
+class WinSparkleSettings;
 
 // The desktop auto-update plug-in on Windows, over WinSparkle's C interface. The framework's
 // library is looked up at run time: without it (or without the functions used here) the updater
@@ -20,8 +21,10 @@ class WinSparkleAutoUpdatePlugin : public AutoUpdatePlugin
 {
 public:
     // `library`: the framework's file name or path ("WinSparkle"); `publicKey`: the EdDSA public
-    // key the downloads are verified with (in this program, its "EDDSA"/"EDDSAPUB" resource).
-    WinSparkleAutoUpdatePlugin(const QString &library, std::function<QByteArray()> publicKey);
+    // key the downloads are verified with (in this program, its "EDDSA"/"EDDSAPUB" resource);
+    // `settings`: where the framework keeps its own settings.
+    WinSparkleAutoUpdatePlugin(const QString &library, std::function<QByteArray()> publicKey,
+                               std::shared_ptr<WinSparkleSettings> settings);
     ~WinSparkleAutoUpdatePlugin() override;
 
     bool available() const { return m_library != nullptr; }
@@ -41,6 +44,7 @@ private:
 
     std::unique_ptr<WinSparkleLibrary> m_library;
     std::function<QByteArray()> m_publicKey;
+    std::shared_ptr<WinSparkleSettings> m_settings;
     QList<AutoUpdateListener *> m_listeners;
     std::unique_ptr<QObject> m_uiThread; // events are queued to the thread this lives on
     bool m_started = false;

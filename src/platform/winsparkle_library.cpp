@@ -9,6 +9,24 @@
 namespace {
 
 #if defined(_WIN32)
+// The folder of the running program, with a trailing separator; empty when unknown.
+std::wstring programFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const auto slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
 void *loadLibrary(const std::string &path, std::string &error)
 {
     std::wstring wide(path.size() + 1, L'\0');
@@ -19,7 +37,22 @@ void *loadLibrary(const std::string &path, std::string &error)
         return nullptr;
     }
     wide.resize(length);
-    HMODULE module = LoadLibraryW(wide.c_str());
+    if (wide.find_first_of(L"\\/:") == std::wstring::npos) {
+        // A bare name: the file beside the program, and nowhere else.
+        const std::wstring folder = programFolder();
+        if (folder.empty()) {
+            error = "cannot load " + path + ": the program's folder is unknown";
+            return nullptr;
+        }
+        if (wide.find(L'.') == std::wstring::npos)
+            wide += L".dll";
+        wide = folder + wide;
+    }
+    HMODULE module = LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!module && GetLastError() == ERROR_INVALID_PARAMETER) {
+        // A system without the LOAD_LIBRARY_SEARCH flags: the full path still fixes the file.
+        module = LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    }
     if (!module)
         error = "cannot load " + path + ": error " + std::to_string(GetLastError());
     return reinterpret_cast<void *>(module);
@@ -88,6 +121,7 @@ std::unique_ptr<WinSparkleLibrary> WinSparkleLibrary::open(const std::string &pa
     resolve(handle, "win_sparkle_set_update_postponed_callback", f.setUpdatePostponedCallback, missing);
     resolve(handle, "win_sparkle_set_update_dismissed_callback", f.setUpdateDismissedCallback, missing);
     resolve(handle, "win_sparkle_set_user_run_installer_callback", f.setUserRunInstallerCallback, missing);
+    resolve(handle, "win_sparkle_set_config_methods", f.setConfigMethods, missing);
     if (!missing.empty()) {
         error = path + " lacks " + missing;
         return nullptr; // unloads it

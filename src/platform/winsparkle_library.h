@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,15 @@ struct WinSparkleFunctions
     using Callback = void (*)();
     using CanShutdownCallback = int (*)();
     using RunInstallerCallback = int (*)(const wchar_t *);
+    // win_sparkle_config_methods_t: where WinSparkle reads, writes and deletes its settings
+    // (otherwise the registry), called from its threads.
+    struct ConfigMethods
+    {
+        int (*read)(const char *name, wchar_t *buffer, std::size_t length, void *userData);
+        void (*write)(const char *name, const wchar_t *value, void *userData);
+        void (*remove)(const char *name, void *userData);
+        void *userData;
+    };
 
     void (*init)() = nullptr;
     void (*cleanup)() = nullptr;
@@ -30,6 +40,7 @@ struct WinSparkleFunctions
     void (*setUpdatePostponedCallback)(Callback) = nullptr;
     void (*setUpdateDismissedCallback)(Callback) = nullptr;
     void (*setUserRunInstallerCallback)(RunInstallerCallback) = nullptr;
+    void (*setConfigMethods)(ConfigMethods *) = nullptr;
 };
 
 // The loaded WinSparkle library; unloaded when this goes. Plain C++ and the system's loader only,
@@ -37,7 +48,10 @@ struct WinSparkleFunctions
 class WinSparkleLibrary
 {
 public:
-    // `path`: UTF-8 file name or path (on Windows a bare name gets ".dll" and the usual search).
+    // `path`: UTF-8 file name or path. On Windows a bare name is looked for in the program's own
+    // folder only (with ".dll" added when it has no extension), never in the current folder or
+    // along PATH, where anyone could put a library of that name; its own imports come from that
+    // folder and the system folder.
     // Null, with the reason in `error`, when the library cannot be loaded or lacks any function
     // used here (an older WinSparkle without EdDSA or without these events is not used at all).
     static std::unique_ptr<WinSparkleLibrary> open(const std::string &path, std::string &error);

@@ -6,7 +6,7 @@
 
 MobileUpdateApi::MobileUpdateApi(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
-QCoro::Task<HttpAnswer> MobileUpdateApi::fetchManifest(QString platform, int installedBuild, QString installedVersion)
+QCoro::Task<HttpAnswer> MobileUpdateApi::fetchManifest(QString platform, qint64 installedBuild, QString installedVersion)
 {
     QUrlQuery query;
     if (installedBuild >= 1)

@@ -17,7 +17,7 @@ class MobileUpdateApi
 public:
     explicit MobileUpdateApi(std::shared_ptr<ApiClient> client);
 
-    QCoro::Task<HttpAnswer> fetchManifest(QString platform, int installedBuild, QString installedVersion);
+    QCoro::Task<HttpAnswer> fetchManifest(QString platform, qint64 installedBuild, QString installedVersion);
 
 private:
     std::shared_ptr<ApiClient> m_client;

@@ -5,8 +5,6 @@
 #include <QRegularExpression>
 #include <QVariant>
 
-#include <limits>
-
 namespace {
 
 bool isAbsent(const QJsonValue &value)
@@ -14,30 +12,27 @@ bool isAbsent(const QJsonValue &value)
     return value.isUndefined() || value.isNull();
 }
 
-std::optional<int> parseDecimal(const QString &text)
+// Whole numbers are 64 bits wide, as the service's build numbers may be.
+std::optional<qint64> parseDecimal(const QString &text)
 {
     static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
     const QString trimmed = text.trimmed();
     if (!decimal.match(trimmed).hasMatch())
         return std::nullopt;
     bool ok = false;
-    const int value = trimmed.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    const qint64 value = trimmed.toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-// An integer as it is; anything else through its text form, so 42.5 and huge numbers fail.
-std::optional<int> readWholeNumber(const QJsonValue &value)
+// An integer as it is; anything else through its text form, so 42.5 and numbers beyond 64 bits fail.
+std::optional<qint64> readWholeNumber(const QJsonValue &value)
 {
     if (isAbsent(value))
         return std::nullopt;
     if (value.isDouble()) {
         const QVariant number = value.toVariant();
-        if (number.typeId() == QMetaType::LongLong) {
-            const qlonglong whole = number.toLongLong();
-            if (whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())
-                return int(whole);
-            return std::nullopt;
-        }
+        if (number.typeId() == QMetaType::LongLong)
+            return number.toLongLong();
     }
     return parseDecimal(readText(value));
 }
@@ -73,7 +68,7 @@ MobileUpdatePayload MobileUpdatePayload::fromJson(const QJsonObject &object)
     return payload;
 }
 
-MobileUpdateDecision decideMobileUpdate(int installedBuild, const MobileUpdatePayload &payload)
+MobileUpdateDecision decideMobileUpdate(qint64 installedBuild, const MobileUpdatePayload &payload)
 {
     if (payload.build <= 0 || payload.downloadUrl.trimmed().isEmpty())
         return MobileUpdateDecision::incomplete;
@@ -81,7 +76,7 @@ MobileUpdateDecision decideMobileUpdate(int installedBuild, const MobileUpdatePa
     return required ? MobileUpdateDecision::required : MobileUpdateDecision::upToDate;
 }
 
-int parseBuildNumber(const QString &text)
+qint64 parseBuildNumber(const QString &text)
 {
     return parseDecimal(text).value_or(0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QtGlobal>
 #include <QString>
 
 #include <optional>
@@ -11,11 +12,11 @@ struct MobileUpdatePayload {
 
     QString platform;
     QString version;
-    int build = 0;
+    qint64 build = 0;
     QString downloadUrl;
     QString message = defaultMessage();
     std::optional<bool> updateRequired;
-    std::optional<int> clientBuild;
+    std::optional<qint64> clientBuild;
     std::optional<QString> clientVersion;
 
     static MobileUpdatePayload fromJson(const QJsonObject &object);
@@ -26,7 +27,7 @@ enum class MobileUpdateDecision { required, upToDate, incomplete };
 
 // Required when the payload says so, else when the installed build is older than the current one;
 // incomplete without a current build above 0 or a download address.
-MobileUpdateDecision decideMobileUpdate(int installedBuild, const MobileUpdatePayload &payload);
+MobileUpdateDecision decideMobileUpdate(qint64 installedBuild, const MobileUpdatePayload &payload);
 
 // A build number as the installed package gives it: decimal digits (and a sign), else 0.
-int parseBuildNumber(const QString &text);
+qint64 parseBuildNumber(const QString &text);

@@ -100,7 +100,7 @@ QCoro::Task<> MobileUpdaterService::runCheck(QString reason, QString platform)
     if (!m_packageInfo)
         m_packageInfo = m_packageInfoReader();
     const QString version = m_packageInfo->version.trimmed();
-    const int installedBuild = parseBuildNumber(m_packageInfo->buildNumber.trimmed());
+    const qint64 installedBuild = parseBuildNumber(m_packageInfo->buildNumber.trimmed());
     logInfo(QStringLiteral("check (%1, platform: %2, installed %3+%4)").arg(reason, platform, version).arg(installedBuild));
 
     QPointer<MobileUpdaterService> self(this);

@@ -505,6 +505,50 @@ private slots:
         QCOMPARE(page.messageText(), QStringLiteral("Hết thời gian"));
     }
 
+    // A refresh that changes only one field of a course or a chapter reaches the entries: their
+    // texts, and the course record that a chosen entry opens.
+    void feedingFollowsEveryField_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char *field : {"description", "trainerName", "pause", "avatarUrl", "durationHours", "chapter description"})
+            QTest::newRow(field) << QString::fromLatin1(field);
+    }
+
+    void feedingFollowsEveryField()
+    {
+        QFETCH(QString, field);
+        const QList<CourseItem> courses = catalogueCourses(2);
+        const auto contents = catalogueContents(courses, 2);
+        CourseFindController controller;
+        controller.feed(CourseListLoaded{courses, contents, CourseFindIndexStatus::ready, std::nullopt});
+
+        QList<CourseItem> refreshed = courses;
+        auto refreshedContents = contents;
+        CourseItem &first = refreshed[0];
+        if (field == "description")
+            first.description = QStringLiteral("Ôn thi học kỳ");
+        else if (field == "trainerName")
+            first.trainerName = QStringLiteral("Lê Bình");
+        else if (field == "pause")
+            first.pause = 1;
+        else if (field == "avatarUrl")
+            first.avatarUrl = QStringLiteral("https://zxrstudy.example/anh/k0.png");
+        else if (field == "durationHours")
+            first.durationHours = 12;
+        else
+            refreshedContents[first.id][0].description = QStringLiteral("Phương trình bậc hai");
+        controller.feed(CourseListLoaded{refreshed, refreshedContents, CourseFindIndexStatus::ready, std::nullopt});
+
+        const QList<CourseFindEntry> expected = buildEntries(refreshed, refreshedContents);
+        QCOMPARE(controller.entries().size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const CourseFindEntry &got = controller.entries()[i];
+            QCOMPARE(got.subtitle, expected[i].subtitle);
+            QCOMPARE(got.searchText().toByteArray(), expected[i].searchText().toByteArray());
+            QCOMPARE(got.course->toVariantMap(), expected[i].course->toVariantMap());
+        }
+    }
+
     // Long, odd and foreign input is searched without trouble (the timing is the find bench's).
     void oddQueries_data()
     {

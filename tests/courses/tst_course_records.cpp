@@ -164,18 +164,33 @@ private slots:
         QTEST(CourseItem::fromJson(o, root).avatarUrl, "expected");
     }
 
+    // Every field counts: the pages and the find index show and pass on all of them.
+    void courseEquality_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char *field : {"description", "trainerName", "pause", "avatarUrl", "durationHours", "ratio", "viewsLeft"})
+            QTest::newRow(field) << QString::fromLatin1(field);
+    }
     void courseEquality()
     {
+        QFETCH(QString, field);
         const CourseItem a = course(R"({"id": 1, "Name": "A", "Ratio": 5, "Describes": "x", "TrainerName": "T"})");
+        QCOMPARE(a, CourseItem(a));
         CourseItem b = a;
-        b.description = QStringLiteral("other");
-        b.trainerName = QStringLiteral("other");
-        b.durationHours = 9;
-        QCOMPARE(a, b); // fields outside the identity do not count
-        b.ratio = 6;
-        QVERIFY(!(a == b));
-        b = a;
-        b.viewsLeft = 1;
+        if (field == "description")
+            b.description = QStringLiteral("other");
+        else if (field == "trainerName")
+            b.trainerName = QStringLiteral("other");
+        else if (field == "pause")
+            b.pause = 1;
+        else if (field == "avatarUrl")
+            b.avatarUrl = QStringLiteral("https://web.example/other.png");
+        else if (field == "durationHours")
+            b.durationHours = 9;
+        else if (field == "ratio")
+            b.ratio = 6;
+        else
+            b.viewsLeft = 1;
         QVERIFY(!(a == b));
     }
 

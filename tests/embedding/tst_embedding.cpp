@@ -1,12 +1,90 @@
+#include "core/service_registry.h"
+#include "core/window_mode.h"
 #include "embedding/embedded_engine.h"
+#include "platform/auto_update_plugin.h"
 #include "support/test_env.h"
+#include "updates/desktop_updater_service.h"
+#include "updates/mobile_updater_service.h"
 #include "zxr_embedding.h"
 
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <cstring>
 #include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace {
+
+ZxrEngineProjectSettings projectSettings(const char *entryPoint = nullptr, int argc = 0, const char *const *argv = nullptr)
+{
+    ZxrEngineProjectSettings result{};
+    result.struct_size = sizeof result;
+    result.assets_path = "data/qt_assets";
+    result.icu_data_path = "data/icudtl.dat";
+    result.app_library_path = "data/app.so";
+    result.entry_point = entryPoint;
+    result.entry_point_argc = argc;
+    result.entry_point_argv = argv;
+    return result;
+}
+
+// A child process of this test, run as a host with a message loop of its own: it starts the
+// application, then asks it to end the way `how` says, with no Qt loop running. Exit code 0 when
+// the host's close callback was called exactly once, 1 when not, 2 when the start failed.
+int hostCloseChild(const QByteArray &how)
+{
+    TestHome home;
+    const ZxrEngineProjectSettings given = projectSettings();
+    ZxrViewController *controller = zxr_view_controller_create(800, 600, zxr_engine_create(&given));
+    if (!controller)
+        return 2;
+    int requests = 0;
+    zxr_engine_set_close_request_callback(zxr_view_controller_get_engine(controller),
+                                          [](void *count) { ++*static_cast<int *>(count); }, &requests);
+    auto &services = ServiceRegistry::instance();
+    if (how == "exit")
+        services.get<DesktopUpdaterService>()->exitApp();
+    else if (how == "quit-for-update")
+        services.get<DesktopUpdaterService>()->handleEvent(AutoUpdateEvent{AutoUpdateEventKind::beforeQuitForUpdate, std::nullopt});
+    else if (how == "mobile-exit")
+        services.get<MobileUpdaterService>()->exitForUpdate();
+    zxr_view_controller_destroy(controller);
+    return requests == 1 ? 0 : 1;
+}
+
+// A child process of this test on a windowing system with native windows (X11): the view
+// becomes a child window of a host's native window, as Qt knows it. Exit code 0 when it did.
+int hostWindowChild()
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    TestHome home;
+    const ZxrEngineProjectSettings given = projectSettings();
+    ZxrViewController *controller = zxr_view_controller_create(800, 600, zxr_engine_create(&given));
+    if (!controller)
+        return 2;
+    int failures = 0;
+    {
+        QWindow host;
+        host.resize(800, 600);
+        host.create();
+        QWindow *view = zxr_view_controller_get_view(controller)->window;
+        if (!zxr_view_controller_set_host_window(controller, uintptr_t(host.winId())))
+            ++failures;
+        else if (!view->parent() || view->parent()->winId() != host.winId() || view->position() != QPoint(0, 0)
+                 || zxr_view_get_native_window(zxr_view_controller_get_view(controller)) != uintptr_t(view->winId()))
+            ++failures;
+        zxr_view_controller_destroy(controller);
+    }
+    return failures ? 1 : 0;
+}
+
+} // namespace
 
 // The embedding interface as a host drives it: only the C functions, with a look inside the
 // engine where the C interface has nothing to tell (what the application received). The
@@ -23,18 +101,51 @@ class TestEmbedding : public QObject
 
     static ZxrEngineProjectSettings settings(const char *entryPoint = nullptr, int argc = 0, const char *const *argv = nullptr)
     {
-        ZxrEngineProjectSettings result{};
-        result.struct_size = sizeof result;
-        result.assets_path = "data/qt_assets";
-        result.icu_data_path = "data/icudtl.dat";
-        result.app_library_path = "data/app.so";
-        result.entry_point = entryPoint;
-        result.entry_point_argc = argc;
-        result.entry_point_argv = argv;
-        return result;
+        return projectSettings(entryPoint, argc, argv);
     }
 
 private slots:
+    // A host that runs its own message loop (the Windows host) leaves no Qt loop for the app to
+    // quit: every way the application ends itself asks the host to close instead. One child
+    // process per row, since an application runs once per process.
+    // The host hands its window to the engine, which makes the view a child window of it.
+    void viewBecomesAChildOfTheHostsWindow()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs an X display for native windows (scripts/lib/run-suite gives one)");
+        char program[] = "/proc/self/exe";
+        char flag[] = "--host-window-child";
+        char *argv[] = {program, flag, nullptr};
+        pid_t child = 0;
+        QCOMPARE(posix_spawn(&child, program, nullptr, nullptr, argv, environ), 0);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    void endingTheAppAsksTheHostToClose_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        QTest::newRow("the update gate's exit button") << QByteArray("exit");
+        QTest::newRow("before quit for update") << QByteArray("quit-for-update");
+        QTest::newRow("the mobile gate's cancel button") << QByteArray("mobile-exit");
+    }
+
+    void endingTheAppAsksTheHostToClose()
+    {
+        QFETCH(QByteArray, how);
+        char program[] = "/proc/self/exe";
+        char flag[] = "--host-close-child";
+        char *argv[] = {program, flag, how.data(), nullptr};
+        pid_t child = 0;
+        QCOMPARE(posix_spawn(&child, program, nullptr, nullptr, argv, environ), 0);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
     void unusableSettingsGiveNoEngine_data()
     {
         QTest::addColumn<QByteArray>("entryPoint");
@@ -138,6 +249,25 @@ private slots:
             zxr_engine_process_messages(engine, 50);
         QCOMPARE(frames.count, 2);
 
+        // The pages' smallest layout, which the host keeps its window's client area above.
+        int minimumWidth = 0;
+        int minimumHeight = 0;
+        zxr_view_get_minimum_size(view, &minimumWidth, &minimumHeight);
+        QCOMPARE(QSize(minimumWidth, minimumHeight), QSize(480, 360));
+
+        // Full screen asked for by a page goes to the host's window; the view stays as it is.
+        QList<bool> fullScreen;
+        zxr_engine_set_full_screen_callback(engine, [](bool on, void *data) { static_cast<QList<bool> *>(data)->append(on); },
+                                            &fullScreen);
+        const QWindow::Visibility before = window->visibility();
+        WindowMode::instance().setFullScreen(window, true);
+        QCOMPARE(window->visibility(), before);
+        WindowMode::instance().setFullScreen(window, false);
+        QCOMPARE(fullScreen, QList<bool>({true, false}));
+        zxr_engine_set_full_screen_callback(engine, nullptr, nullptr);
+
+        QVERIFY(!zxr_view_controller_set_host_window(controller, 0));
+
         intptr_t result = 42;
         QVERIFY(!zxr_view_controller_handle_top_level_message(controller, nullptr, 0x001D /* font change */, 0, 0, &result));
         QCOMPARE(result, intptr_t(42));
@@ -150,6 +280,15 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestEmbedding)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--host-close-child") == 0)
+        return hostCloseChild(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], "--host-window-child") == 0)
+        return hostWindowChild();
+    TestEmbedding test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "tst_embedding.moc"

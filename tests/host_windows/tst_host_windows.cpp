@@ -1,5 +1,6 @@
 #include "command_line_arguments.h"
 #include "dpi_scaling.h"
+#include "package_version.h"
 #include "resources/resource.h"
 #include "title_bar_theme.h"
 #include "window_parameters.h"
@@ -79,7 +80,9 @@ private slots:
     void resourceTexts()
     {
         QCOMPARE(IDI_APP_ICON, 101);
-        QCOMPARE(QByteArray(ZXR_VERSION_TEXT), QByteArray("1.0.0+32"));
+        // The program's properties and the updater's comparison read what the footer shows (the
+        // default, 1.0.0+32, is host_windows/version's).
+        QCOMPARE(QByteArray(ZXR_VERSION_TEXT), QByteArray(ZXR_PACKAGE_VERSION "+" ZXR_PACKAGE_BUILD_NUMBER));
         const int numbers[] = {ZXR_VERSION_NUMBERS};
         QCOMPARE(QStringLiteral("%1.%2.%3+%4").arg(numbers[0]).arg(numbers[1]).arg(numbers[2]).arg(numbers[3]),
                  QStringLiteral(ZXR_VERSION_TEXT));

@@ -1,7 +1,9 @@
 #include "platform/winsparkle_auto_update_plugin.h"
+#include "platform/winsparkle_settings.h"
 
 #include <QLibrary>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <QCoroTask>
@@ -27,6 +29,14 @@ class TestWinSparkleAutoUpdatePlugin : public QObject
     const char *(*m_calls)() = nullptr;
     void (*m_reset)() = nullptr;
     int (*m_fire)(const char *) = nullptr;
+    void (*m_offer)(const char *) = nullptr;
+    QTemporaryDir m_dir;
+
+    // The framework's settings in a file of the test's own (the registry's stand-in).
+    std::shared_ptr<WinSparkleSettings> settings() const
+    {
+        return std::make_shared<WinSparkleSettings>(m_dir.filePath(QStringLiteral("winsparkle.ini")), QSettings::IniFormat);
+    }
 
     QStringList calls() const { return QString::fromUtf8(m_calls()).split('\n', Qt::SkipEmptyParts); }
 
@@ -49,14 +59,20 @@ private slots:
         m_calls = reinterpret_cast<const char *(*)()>(m_fake.resolve("fake_winsparkle_calls"));
         m_reset = reinterpret_cast<void (*)()>(m_fake.resolve("fake_winsparkle_reset"));
         m_fire = reinterpret_cast<int (*)(const char *)>(m_fake.resolve("fake_winsparkle_fire"));
-        QVERIFY(m_calls && m_reset && m_fire);
+        m_offer = reinterpret_cast<void (*)(const char *)>(m_fake.resolve("fake_winsparkle_offer"));
+        QVERIFY(m_calls && m_reset && m_fire && m_offer);
+        QVERIFY(m_dir.isValid());
     }
 
-    void init() { m_reset(); }
+    void init()
+    {
+        m_reset();
+        QFile::remove(m_dir.filePath(QStringLiteral("winsparkle.ini")));
+    }
 
     void feedIntervalAndKeyReachTheFrameworkBeforeItStarts()
     {
-        WinSparkleAutoUpdatePlugin plugin(QStringLiteral(ZXR_FAKE_WINSPARKLE), [] { return validKey(); });
+        WinSparkleAutoUpdatePlugin plugin(QStringLiteral(ZXR_FAKE_WINSPARKLE), [] { return validKey(); }, settings());
         QVERIFY(plugin.available());
         Listener listener;
         plugin.addListener(&listener);
@@ -81,14 +97,14 @@ private slots:
 
     void scheduleZeroTurnsTheFrameworksOwnChecksOff()
     {
-        WinSparkleAutoUpdatePlugin plugin(QStringLiteral(ZXR_FAKE_WINSPARKLE), [] { return validKey(); });
+        WinSparkleAutoUpdatePlugin plugin(QStringLiteral(ZXR_FAKE_WINSPARKLE), [] { return validKey(); }, settings());
         plugin.setScheduledCheckInterval(0);
         QCOMPARE(calls(), QStringList({"set_automatic_check_for_updates 0"}));
     }
 
     void callbacksFromOtherThreadsBecomeEventsOnTheUiThreadInOrder()
     {
-        WinSparkleAutoUpdatePlugin plugin(QStringLiteral(ZXR_FAKE_WINSPARKLE), [] { return validKey(); });
+        WinSparkleAutoUpdatePlugin plugin(QStringLiteral(ZXR_FAKE_WINSPARKLE), [] { return validKey(); }, settings());
         Listener listener;
         plugin.addListener(&listener);
         plugin.addListener(&listener); // once only
@@ -119,6 +135,40 @@ private slots:
         QCOMPARE(listener.events.size(), 9);
     }
 
+    // Every offered update is required: "Skip this version" in the framework's window must not
+    // keep the next background check, or the next run's, from reporting it again.
+    void aSkippedVersionIsOfferedAgain()
+    {
+        m_offer("2.0.0");
+        {
+            WinSparkleAutoUpdatePlugin plugin(QStringLiteral(ZXR_FAKE_WINSPARKLE), [] { return validKey(); }, settings());
+            Listener listener;
+            plugin.addListener(&listener);
+            plugin.setScheduledCheckInterval(86400);
+            waitFor(plugin.checkForUpdates(true));
+            QTRY_COMPARE(listener.events.size(), 2);
+            QCOMPARE(listener.events[1].kind, AutoUpdateEventKind::updateAvailable);
+            m_fire("skipped");
+            QTRY_COMPARE(listener.events.size(), 3);
+            QCOMPARE(listener.events[2].kind, AutoUpdateEventKind::userSkipped);
+
+            waitFor(plugin.checkForUpdates(true));
+            QTRY_COMPARE(listener.events.size(), 5);
+            QCOMPARE(listener.events[4].kind, AutoUpdateEventKind::updateAvailable);
+        }
+        // The framework's other settings are kept; the skip is not.
+        const QSettings kept(m_dir.filePath(QStringLiteral("winsparkle.ini")), QSettings::IniFormat);
+        QCOMPARE(kept.value("UpdateInterval").toString(), QStringLiteral("86400"));
+        QVERIFY(!kept.contains("SkipThisVersion"));
+
+        WinSparkleAutoUpdatePlugin nextRun(QStringLiteral(ZXR_FAKE_WINSPARKLE), [] { return validKey(); }, settings());
+        Listener listener;
+        nextRun.addListener(&listener);
+        waitFor(nextRun.checkForUpdates(true));
+        QTRY_COMPARE(listener.events.size(), 2);
+        QCOMPARE(listener.events[1].kind, AutoUpdateEventKind::updateAvailable);
+    }
+
     void aBuildWithoutAUsableKeyRefusesToStart_data()
     {
         QTest::addColumn<QByteArray>("key");
@@ -129,7 +179,7 @@ private slots:
     void aBuildWithoutAUsableKeyRefusesToStart()
     {
         QFETCH(QByteArray, key);
-        WinSparkleAutoUpdatePlugin plugin(QStringLiteral(ZXR_FAKE_WINSPARKLE), [key] { return key; });
+        WinSparkleAutoUpdatePlugin plugin(QStringLiteral(ZXR_FAKE_WINSPARKLE), [key] { return key; }, settings());
         bool refused = false;
         auto run = [](WinSparkleAutoUpdatePlugin *p, bool *flag) -> QCoro::Task<> {
             try {
@@ -156,7 +206,7 @@ private slots:
         QFETCH(QString, reason);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^WinSparkleAutoUpdatePlugin: updater disabled \\(fail-open\\): "
                                                               + QRegularExpression::escape(reason)));
-        WinSparkleAutoUpdatePlugin plugin(library, [] { return validKey(); });
+        WinSparkleAutoUpdatePlugin plugin(library, [] { return validKey(); }, settings());
         QVERIFY(!plugin.available());
         Listener listener;
         plugin.addListener(&listener);

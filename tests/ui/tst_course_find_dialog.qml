@@ -37,6 +37,9 @@ Item {
     Component { id: dashboardComponent; DashboardScreen { width: root.width; height: root.height } }
     Component { id: freshContent; CourseContentController {} }
 
+    Component { id: dialogComponent; CourseFindDialog {} }
+    Component { id: findControllerComponent; CourseFindController {} }
+
     SignalSpy { id: pushSpy; target: Router; signalName: "pushRequested" }
 
     function find(item, name) {
@@ -256,6 +259,87 @@ Item {
             mouseMove(copy, 2, copy.height / 2);
             mouseClick(copy, 2, copy.height / 2);
             tryVerify(() => openDialog() === null, 3000, "a plain click chooses the result");
+        }
+
+        function dashboardWithContent() {
+            const page = createTemporaryObject(dashboardComponent, root, { session: { idUser: "", name: "Lan" } });
+            tryVerify(() => page.controller.kind !== CourseListController.Initial
+                      && page.controller.kind !== CourseListController.Loading, 15000);
+            page.controller.adoptAnswer(root.courseList);
+            page.controller.adoptContentAnswer("KH01", root.content(""));
+            page.controller.adoptContentAnswer("KH02", root.content("n"));
+            page.forceActiveFocus();
+            return page;
+        }
+
+        // Leaving the dialog without choosing changes nothing on the dashboard: no page is pushed.
+        function test_closingWithoutAChoicePushesNothing_data() {
+            return [
+                { tag: "close button", how: "button" },
+                { tag: "Escape", how: "escape" },
+                { tag: "a tap outside", how: "outside" },
+            ];
+        }
+        function test_closingWithoutAChoicePushesNothing(data) {
+            const page = dashboardWithContent();
+            keySequence("Ctrl+F");
+            tryVerify(() => openDialog() !== null);
+            typeQuery("dai so");
+            const list = find(openDialog(), "course_find_results");
+            tryVerify(() => list.count > 0);
+            pushSpy.clear();
+            if (data.how === "button")
+                mouseClick(find(openDialog(), "course_find_close"));
+            else if (data.how === "escape")
+                keyClick(Qt.Key_Escape);
+            else
+                mouseClick(root, 4, 4);
+            tryVerify(() => openDialog() === null);
+            verify(!page.findDialogOpen);
+            wait(50);
+            compare(pushSpy.count, 0);
+        }
+
+        // The notice band: the controller's message, and with a retry action (the dashboard's) a
+        // "Thử lại" button that runs it once per press and leaves the dialog open.
+        function test_messageBandRunsTheRetry() {
+            const content = createTemporaryObject(freshContent, root);
+            content.adoptAnswer("not an answer");
+            const findController = createTemporaryObject(findControllerComponent, root);
+            findController.feedFromCourseContent({ id: "KH01", name: "Toán" }, content);
+            verify(findController.hasMessage);
+            let retries = 0;
+            const dialog = createTemporaryObject(dialogComponent, root, {
+                controller: findController, retry: () => { retries += 1; } });
+            dialog.open();
+            tryVerify(() => openDialog() !== null);
+            const band = find(openDialog(), "course_find_message");
+            verify(band.visible);
+            let shown = "";
+            for (let i = 0; i < band.children.length; ++i) {
+                if (band.children[i].text === findController.message)
+                    shown = band.children[i].text;
+            }
+            compare(shown, findController.message);
+            const retry = find(openDialog(), "course_find_retry");
+            verify(retry.visible);
+            compare(retry.text, "Thử lại");
+            mouseClick(retry);
+            compare(retries, 1);
+            verify(openDialog() !== null);
+        }
+
+        // A course page's load error reaches the dialog as its message, with no retry button.
+        function test_coursePageErrorHasNoRetry() {
+            const content = createTemporaryObject(freshContent, root);
+            content.adoptAnswer("not an answer");
+            compare(content.kind, CourseContentController.Error);
+            const page = coursePage(content);
+            page.openFind();
+            tryVerify(() => openDialog() !== null);
+            verify(page.findController.hasMessage);
+            verify(find(openDialog(), "course_find_message").visible);
+            verify(!find(openDialog(), "course_find_retry").visible);
         }
 
         // The dashboard opens the chosen chapter's course page, which expands and scrolls to it.

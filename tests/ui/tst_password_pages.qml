@@ -57,6 +57,32 @@ Item {
         ProfileFlow {}
     }
 
+    // The profile flow's members, driven by the test.
+    Component {
+        id: fakeProfileFlowComponent
+        QtObject {
+            id: fakeProfile
+            property int kind: ProfileFlow.ProfileLoading
+            property string message: ""
+            property var courses: []
+            property bool changingPassword: false
+            property bool passwordChanged: false
+            property string passwordError: ""
+            property var calls: []
+            signal stateChanged()
+
+            function setState(values) {
+                for (const key in values)
+                    fakeProfile[key] = values[key];
+                stateChanged();
+            }
+            function loadProfile(idUser) { calls.push(["loadProfile", idUser]); }
+            function changePassword(idUser, oldPassword, newPassword, confirmation, userName) {
+                calls.push(["changePassword", idUser, oldPassword, newPassword, confirmation, userName]);
+            }
+        }
+    }
+
     Component {
         id: kickRecorderComponent
         QtObject {
@@ -194,10 +220,31 @@ Item {
 
             // A successful one: a new issue empties the field and restarts both.
             r.flow.setState({ issue: 2, expiresInSeconds: 600, resendAfterSeconds: 60, errorMessage: "" });
-            compare(code.text, "");
-            compare(step.countdown.expiryLeft, 600);
-            compare(step.countdown.resendLeft, 60);
-            compare(resend.enabled, false);
+            const newStep = child(r.page, "password_reset_step").item;
+            compare(child(newStep, "password_reset_code").text, "");
+            compare(newStep.countdown.expiryLeft, 600);
+            compare(newStep.countdown.resendLeft, 60);
+            compare(child(newStep, "password_reset_resend").enabled, false);
+        }
+
+        // A new code starts a fresh view: the field's message about the old code goes with it,
+        // while a message on the same code stays.
+        function test_newCodeDropsTheOldCodesMessage() {
+            const r = resetPageAt(codeState(1));
+            child(r.page, "password_reset_code").text = "AB12";
+            mouseClick(child(r.page, "password_reset_verify"));
+            compare(child(r.page, "password_reset_code").errorText, "Mã xác thực không hợp lệ");
+            compare(r.flow.calls.length, 0);
+            r.flow.setState({ busy: true });
+            r.flow.setState({ busy: false, errorMessage: "Vui lòng chờ trước khi gửi lại mã" });
+            compare(child(r.page, "password_reset_code").errorText, "Mã xác thực không hợp lệ");
+
+            r.flow.setState({ issue: 2, errorMessage: "" });
+            const view = child(r.page, "password_reset_step").item;
+            const field = child(view, "password_reset_code");
+            compare(field.text, "");
+            compare(field.errorText, "");
+            compare(child(view, "password_reset_error").text, "");
         }
 
         function test_newPasswordStepShowsThePairCheckUnderBothFields() {
@@ -322,6 +369,50 @@ Item {
             compare(Notice.active, false);
             mouseClick(child(r.page, "profile_old_password_toggle"));
             compare(oldField.echoMode, TextInput.Normal);
+        }
+
+        // A successful change empties the three fields and shows the notice; the student stays.
+        function test_profilePasswordChangeSuccess() {
+            const flow = createTemporaryObject(fakeProfileFlowComponent, root);
+            const recorder = createTemporaryObject(kickRecorderComponent, root);
+            const page = createTemporaryObject(profilePageComponent, root, {
+                flow: flow, authFlow: recorder,
+                args: { session: { idUser: "101", userName: "hocvien1", name: "Học Viên Một" } } });
+            flow.setState({ kind: ProfileFlow.ProfileLoaded });
+            mouseClick(child(page, "profile_tab_password"));
+            const fields = ["profile_old_password", "profile_new_password", "profile_confirmation"].map(name => child(page, name));
+            fields[0].text = "matkhau123";
+            fields[1].text = "matkhau-moi";
+            fields[2].text = "matkhau-moi";
+            mouseClick(child(page, "profile_change_password_button"));
+            compare(flow.calls, [["changePassword", "101", "matkhau123", "matkhau-moi", "matkhau-moi", "hocvien1"]]);
+
+            flow.setState({ changingPassword: true });
+            compare(fields[0].enabled, false);
+            compare(fields[0].text, "matkhau123");
+            flow.setState({ changingPassword: false, passwordChanged: true });
+            for (const field of fields)
+                compare(field.text, "");
+            compare(Notice.text, "Đổi mật khẩu thành công");
+            verify(Notice.active);
+            compare(recorder.messages.length, 0);
+            compare(child(page, "profile_password_tab").visible, true);
+            Notice.dismiss();
+        }
+
+        // The route sends LoadProfile before the page is built; a load that ended before the
+        // page listens still leads to the kicked page, once.
+        function test_profileSessionEndedBeforeThePageListens() {
+            const flow = createTemporaryObject(profileFlowComponent, root);
+            flow.loadProfile("101");
+            tryCompare(flow, "kind", ProfileFlow.ProfileSessionEnded, 10000);
+            const recorder = createTemporaryObject(kickRecorderComponent, root);
+            const page = createTemporaryObject(profilePageComponent, root, {
+                flow: flow, authFlow: recorder,
+                args: { session: { idUser: "101", userName: "hocvien1", name: "Học Viên Một" } } });
+            verify(page);
+            compare(recorder.messages.length, 1);
+            compare(recorder.messages[0], flow.message);
         }
 
         function test_profileSessionEndedGoesToTheKickedPage() {

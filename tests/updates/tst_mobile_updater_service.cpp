@@ -99,28 +99,30 @@ private slots:
     void payloadReading_data()
     {
         QTest::addColumn<QJsonObject>("object");
-        QTest::addColumn<int>("build");
+        QTest::addColumn<qint64>("build");
         QTest::addColumn<int>("required"); // -1 absent, 0 false, 1 true
         QTest::addColumn<QString>("version");
-        QTest::newRow("numbers") << json("{'build':42,'updateRequired':true,'version':'2.0.0'}") << 42 << 1 << "2.0.0";
-        QTest::newRow("build as text") << json("{'build':'42'}") << 42 << -1 << "";
-        QTest::newRow("build text with blanks") << json("{'build':' 42 '}") << 42 << -1 << "";
-        QTest::newRow("build with a fraction") << json("{'build':42.5}") << 0 << -1 << "";
-        QTest::newRow("build text with a fraction") << json("{'build':'42.5'}") << 0 << -1 << "";
-        QTest::newRow("huge build") << json("{'build':99999999999999}") << 0 << -1 << "";
-        QTest::newRow("huge build text") << json("{'build':'99999999999999999999'}") << 0 << -1 << "";
-        QTest::newRow("build as a flag") << json("{'build':true}") << 0 << -1 << "";
-        QTest::newRow("build as a list") << json("{'build':[42]}") << 0 << -1 << "";
-        QTest::newRow("build null") << json("{'build':null}") << 0 << -1 << "";
-        QTest::newRow("required as number 0") << json("{'updateRequired':0}") << 0 << 0 << "";
-        QTest::newRow("required as number 2") << json("{'updateRequired':2}") << 0 << 1 << "";
-        QTest::newRow("required as text is absent") << json("{'updateRequired':'true'}") << 0 << -1 << "";
-        QTest::newRow("version as number") << json("{'version':2}") << 0 << -1 << "2";
+        QTest::newRow("numbers") << json("{'build':42,'updateRequired':true,'version':'2.0.0'}") << qint64(42) << 1 << "2.0.0";
+        QTest::newRow("build as text") << json("{'build':'42'}") << qint64(42) << -1 << "";
+        QTest::newRow("build text with blanks") << json("{'build':' 42 '}") << qint64(42) << -1 << "";
+        QTest::newRow("build with a fraction") << json("{'build':42.5}") << qint64(0) << -1 << "";
+        QTest::newRow("build text with a fraction") << json("{'build':'42.5'}") << qint64(0) << -1 << "";
+        QTest::newRow("build beyond 32 bits") << json("{'build':99999999999999}") << qint64(99999999999999) << -1 << "";
+        QTest::newRow("build text beyond 32 bits") << json("{'build':'5000000000'}") << qint64(5000000000) << -1 << "";
+        QTest::newRow("build text beyond 64 bits") << json("{'build':'99999999999999999999'}") << qint64(0) << -1 << "";
+        QTest::newRow("build in exponent form") << json("{'build':1e300}") << qint64(0) << -1 << "";
+        QTest::newRow("build as a flag") << json("{'build':true}") << qint64(0) << -1 << "";
+        QTest::newRow("build as a list") << json("{'build':[42]}") << qint64(0) << -1 << "";
+        QTest::newRow("build null") << json("{'build':null}") << qint64(0) << -1 << "";
+        QTest::newRow("required as number 0") << json("{'updateRequired':0}") << qint64(0) << 0 << "";
+        QTest::newRow("required as number 2") << json("{'updateRequired':2}") << qint64(0) << 1 << "";
+        QTest::newRow("required as text is absent") << json("{'updateRequired':'true'}") << qint64(0) << -1 << "";
+        QTest::newRow("version as number") << json("{'version':2}") << qint64(0) << -1 << "2";
     }
     void payloadReading()
     {
         QFETCH(QJsonObject, object);
-        QFETCH(int, build);
+        QFETCH(qint64, build);
         QFETCH(int, required);
         QFETCH(QString, version);
         const MobileUpdatePayload payload = MobileUpdatePayload::fromJson(object);
@@ -131,24 +133,26 @@ private slots:
 
     void decision_data()
     {
-        QTest::addColumn<int>("installed");
+        QTest::addColumn<qint64>("installed");
         QTest::addColumn<QJsonObject>("object");
         QTest::addColumn<int>("decision");
         const int required = int(MobileUpdateDecision::required);
         const int upToDate = int(MobileUpdateDecision::upToDate);
         const int incomplete = int(MobileUpdateDecision::incomplete);
-        QTest::newRow("older build") << 41 << json("{'build':42,'downloadUrl':'https://play.google.com/x'}") << required;
-        QTest::newRow("same build") << 42 << json("{'build':42,'downloadUrl':'https://play.google.com/x'}") << upToDate;
-        QTest::newRow("server says not required") << 41 << json("{'build':42,'downloadUrl':'u','updateRequired':false}") << upToDate;
-        QTest::newRow("server says required") << 41 << json("{'build':40,'downloadUrl':'u','updateRequired':true}") << required;
-        QTest::newRow("unknown installed build") << 0 << json("{'build':1,'downloadUrl':'u'}") << required;
-        QTest::newRow("empty download address") << 41 << json("{'build':42,'downloadUrl':'  '}") << incomplete;
-        QTest::newRow("no build") << 41 << json("{'downloadUrl':'u','updateRequired':true}") << incomplete;
-        QTest::newRow("negative build") << 41 << json("{'build':-5,'downloadUrl':'u'}") << incomplete;
+        QTest::newRow("older build") << qint64(41) << json("{'build':42,'downloadUrl':'https://play.google.com/x'}") << required;
+        QTest::newRow("same build") << qint64(42) << json("{'build':42,'downloadUrl':'https://play.google.com/x'}") << upToDate;
+        QTest::newRow("server says not required") << qint64(41) << json("{'build':42,'downloadUrl':'u','updateRequired':false}") << upToDate;
+        QTest::newRow("server says required") << qint64(41) << json("{'build':40,'downloadUrl':'u','updateRequired':true}") << required;
+        QTest::newRow("unknown installed build") << qint64(0) << json("{'build':1,'downloadUrl':'u'}") << required;
+        QTest::newRow("empty download address") << qint64(41) << json("{'build':42,'downloadUrl':'  '}") << incomplete;
+        QTest::newRow("no build") << qint64(41) << json("{'downloadUrl':'u','updateRequired':true}") << incomplete;
+        QTest::newRow("builds beyond 32 bits, older") << qint64(4294967296) << json("{'build':4294967297,'downloadUrl':'u'}") << required;
+        QTest::newRow("builds beyond 32 bits, same") << qint64(4294967297) << json("{'build':'4294967297','downloadUrl':'u'}") << upToDate;
+        QTest::newRow("negative build") << qint64(41) << json("{'build':-5,'downloadUrl':'u'}") << incomplete;
     }
     void decision()
     {
-        QFETCH(int, installed);
+        QFETCH(qint64, installed);
         QFETCH(QJsonObject, object);
         QFETCH(int, decision);
         QCOMPARE(int(decideMobileUpdate(installed, MobileUpdatePayload::fromJson(object))), decision);
@@ -168,6 +172,8 @@ private slots:
         QTest::newRow("non-numeric build") << "2.3.1" << "45a" << json("{'version':'2.3.1'}") << "installed 2.3.1+0";
         QTest::newRow("build 0") << "2.3.1" << "0" << json("{'version':'2.3.1'}") << "installed 2.3.1+0";
         QTest::newRow("no version") << "" << "7" << json("{'build':'7'}") << "installed +7";
+        QTest::newRow("build beyond 32 bits") << "2.3.1" << "5000000000" << json("{'build':'5000000000','version':'2.3.1'}")
+                                              << "installed 2.3.1+5000000000";
     }
     void requestCarriesTheInstalledBuild()
     {

@@ -28,13 +28,33 @@ Rectangle {
             route.finish(email);
     }
 
+    // The step on screen: its kind, and for the code step the code's issue. The code step's view
+    // belongs to one code, so a new code gets a fresh view (empty field, no message of the old
+    // code, countdowns from the new values).
+    property string shownStep: ""
+    function stepKey() {
+        if (!flow)
+            return "";
+        return flow.kind === codeStep ? "code-" + flow.issue : "step-" + flow.kind;
+    }
+
     Connections {
         target: page.flow
         function onStateChanged() {
-            if (page.flow.kind === page.resetDone)
+            if (page.flow.kind === page.resetDone) {
                 page.close(page.flow.email);
+                return;
+            }
+            const key = page.stepKey();
+            if (key !== page.shownStep && page.shownStep.startsWith("code-") && page.flow.kind === page.codeStep) {
+                // Same component, new code: build the view again.
+                body.active = false;
+                body.active = Qt.binding(function() { return page.flow !== null; });
+            }
+            page.shownStep = key;
         }
     }
+    Component.onCompleted: shownStep = stepKey()
 
     PasswordPageBar {
         id: bar

@@ -35,18 +35,25 @@ Rectangle {
     }
 
     // Reactions, once per new state.
+    function react() {
+        if (page.flow.kind === page.sessionEnded) {
+            page.authFlow.kickDetected(page.flow.message);
+        } else if (page.flow.kind === page.loaded && page.flow.passwordChanged) {
+            oldPasswordField.text = "";
+            newPasswordField.text = "";
+            confirmationField.text = "";
+            Notice.show("Đổi mật khẩu thành công");
+        }
+    }
     Connections {
         target: page.flow
-        function onStateChanged() {
-            if (page.flow.kind === page.sessionEnded) {
-                page.authFlow.kickDetected(page.flow.message);
-            } else if (page.flow.kind === page.loaded && page.flow.passwordChanged) {
-                oldPasswordField.text = "";
-                newPasswordField.text = "";
-                confirmationField.text = "";
-                Notice.show("Đổi mật khẩu thành công");
-            }
-        }
+        function onStateChanged() { page.react(); }
+    }
+    // The route starts loading before the page exists, and a load can end at once (no stored
+    // session): the state found on arrival gets its reaction too.
+    Component.onCompleted: {
+        if (flow)
+            react();
     }
 
     PasswordPageBar {

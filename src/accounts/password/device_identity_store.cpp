@@ -18,7 +18,8 @@ DeviceIdentityStore::DeviceIdentityStore(std::shared_ptr<PreferenceStore> prefer
 
 bool DeviceIdentityStore::isWellFormed(const QString &identity)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{64}$"));
+    // Anchored at both ends of the text: "$" alone also matches before a final line end.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-f]{64}")));
     return pattern.match(identity).hasMatch();
 }
 

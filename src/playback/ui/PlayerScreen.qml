@@ -27,7 +27,6 @@ FocusScope {
     readonly property string watermarkText: AuthFlow.session && AuthFlow.session.userName ? AuthFlow.session.userName : ""
     // The current video: the ready state's, or the route's while none is ready.
     readonly property string currentVideoId: logic && logic.hasReady ? logic.videoId : (args.videoId || "")
-    property int windowVisibilityBefore: Window.Windowed
 
     function close() {
         if (fullScreen)
@@ -46,15 +45,8 @@ FocusScope {
     function setFullScreen(on) {
         if (on === fullScreen)
             return;
-        const window = page.Window.window;
-        if (on) {
-            if (window) {
-                windowVisibilityBefore = window.visibility === Window.FullScreen ? Window.Windowed : window.visibility;
-                window.visibility = Window.FullScreen;
-            }
-        } else if (window) {
-            window.visibility = windowVisibilityBefore;
-        }
+        // The app's window, or the host program's window when the app runs inside one.
+        WindowMode.setFullScreen(page.Window.window, on);
         fullScreen = on;
     }
 

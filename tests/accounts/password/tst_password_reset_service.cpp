@@ -406,6 +406,29 @@ private slots:
         QCOMPARE(fixture.preferences->getString(DeviceIdentityStore::kKey), std::optional<QString>(first));
     }
 
+    // Exactly 64 lower-case hexadecimal digits, nothing before or after.
+    void identityPattern_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<bool>("wellFormed");
+        const QString valid = QStringLiteral("0123456789abcdef").repeated(4);
+        QTest::newRow("64 digits") << valid << true;
+        QTest::newRow("63 digits") << valid.left(63) << false;
+        QTest::newRow("65 digits") << valid + u'0' << false;
+        QTest::newRow("upper-case letter") << valid.left(63) + u'F' << false;
+        QTest::newRow("line end after") << valid + u'\n' << false;
+        QTest::newRow("line end before") << u'\n' + valid << false;
+        QTest::newRow("carriage return and line end after") << valid + QStringLiteral("\r\n") << false;
+        QTest::newRow("blank after") << valid + u' ' << false;
+    }
+
+    void identityPattern()
+    {
+        QFETCH(QString, identity);
+        QFETCH(bool, wellFormed);
+        QCOMPARE(DeviceIdentityStore::isWellFormed(identity), wellFormed);
+    }
+
     void newIdentitiesAreRandomHex()
     {
         QSet<QString> seen;
@@ -429,6 +452,8 @@ private slots:
         QTest::newRow("short preference, valid backup") << "abc123" << valid << true;
         QTest::newRow("both missing") << "" << "" << false;
         QTest::newRow("both malformed") << "xyz" << "ABCDEF" << false;
+        QTest::newRow("preference with a line end, valid backup") << valid + u'\n' << valid << true;
+        QTest::newRow("both with a line end") << valid + u'\n' << valid + u'\n' << false;
     }
 
     void deviceIdentityIsRepairedFromTheKeyring()
