@@ -20,6 +20,7 @@
 
 using namespace std::chrono_literals;
 using Kind = HttpFetch::Failure::Kind;
+using Environment = QMap<QByteArray, QByteArray>;
 
 namespace {
 
@@ -436,6 +437,48 @@ private slots:
         QVERIFY2(outcome.failure.text.contains("certificate"), outcome.failure.text.constData());
         QCOMPARE(handshakes, 1);
         QCOMPARE(requests, 0);
+    }
+
+    // Which proxy the environment gives an address: "desktop" when it names none at all.
+    void proxiesFromTheEnvironment_data()
+    {
+        QTest::addColumn<Environment>("environment");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("proxy");
+
+        using Env = Environment;
+        const Env both{{"http_proxy", "127.0.0.1:3128"}, {"https_proxy", "http://proxy.example:8443"}};
+        QTest::newRow("nothing set") << Env{} << "http://zxrstudy.example/" << "desktop";
+        QTest::newRow("upper-case HTTP_PROXY is not trusted") << Env{{"HTTP_PROXY", "http://x:1"}} << "http://zxrstudy.example/" << "desktop";
+        QTest::newRow("http, a bare host:port") << both << "http://zxrstudy.example/a" << "http://127.0.0.1:3128";
+        QTest::newRow("https") << both << "https://media.zxrstudy.example/a" << "http://proxy.example:8443";
+        QTest::newRow("upper-case HTTPS_PROXY") << Env{{"HTTPS_PROXY", "http://p:2"}} << "https://zxrstudy.example/" << "http://p:2";
+        QTest::newRow("https without its own proxy goes direct") << Env{{"http_proxy", "http://p:1"}} << "https://zxrstudy.example/" << "direct://";
+        QTest::newRow("no_proxy covers sub-domains")
+            << Env{{"http_proxy", "http://p:1"}, {"no_proxy", "other.example, zxrstudy.example"}} << "http://media.zxrstudy.example/" << "direct://";
+        QTest::newRow("no_proxy names another host") << Env{{"http_proxy", "http://p:1"}, {"no_proxy", "cdn.example"}} << "http://zxrstudy.example/"
+                                                    << "http://p:1";
+        QTest::newRow("no_proxy star") << Env{{"http_proxy", "http://p:1"}, {"NO_PROXY", "*"}} << "http://zxrstudy.example/" << "direct://";
+        QTest::newRow("loopback address") << Env{{"http_proxy", "http://p:1"}} << "http://127.0.0.2:8080/" << "direct://";
+        QTest::newRow("localhost") << Env{{"http_proxy", "http://p:1"}} << "http://localhost:8080/" << "direct://";
+    }
+
+    void proxiesFromTheEnvironment()
+    {
+        QFETCH(Environment, environment);
+        QFETCH(QString, address);
+        QFETCH(QString, proxy);
+        GProxyResolver *resolver = proxyResolverFromEnvironment([&](const char *name) { return environment.value(name); });
+        if (!resolver) {
+            QCOMPARE(QStringLiteral("desktop"), proxy);
+            return;
+        }
+        gchar **proxies = g_proxy_resolver_lookup(resolver, address.toUtf8().constData(), nullptr, nullptr);
+        QVERIFY(proxies && proxies[0]);
+        const QString chosen = QString::fromUtf8(proxies[0]);
+        g_strfreev(proxies);
+        g_object_unref(resolver);
+        QCOMPARE(chosen, proxy);
     }
 
     void nobodyListening()

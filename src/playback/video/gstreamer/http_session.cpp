@@ -45,6 +45,8 @@ GProxyResolver *proxyResolverFromEnvironment(const std::function<QByteArray(cons
     }
     if (ignoreAll)
         return G_PROXY_RESOLVER(g_simple_proxy_resolver_new(nullptr, nullptr));
+    // Loopback always goes direct, as on the app's other channels.
+    ignored << "localhost" << "127.0.0.0/8" << "::1";
     // GSimpleProxyResolver matches "example.com", ".example.com" and "*.example.com" alike: the
     // host and every host below it; addresses and CIDR ranges too.
     QList<const char *> hosts;

@@ -24,6 +24,7 @@ struct HttpSessionOptions
 SoupSession *newHttpSession(const HttpSessionOptions &options = {});
 
 // The proxies that http_proxy / https_proxy / no_proxy name, read through `variable`, the way curl
-// and Qt read them: a no_proxy entry matches its host and every host below it, "*" matches all.
-// Null (a new reference otherwise) when neither proxy variable is set, so the desktop decides.
+// and Qt read them: a no_proxy entry matches its host and every host below it, "*" matches all;
+// loopback addresses always go direct. Null (a new reference otherwise) when neither proxy
+// variable is set, so the desktop decides.
 GProxyResolver *proxyResolverFromEnvironment(const std::function<QByteArray(const char *)> &variable);
