@@ -2,6 +2,8 @@
 // carries when a stream spreads over hosts: a playlist on the service that names segments on
 // another host (a CDN, here a second loopback address) or redirects to it. Every server refuses
 // (403) a request whose Cookie, Referer or User-Agent is not exactly what a browser would send it.
+#include "loopback_names.h"
+
 #include "playback/guarded_hls_server.h"
 #include "playback/quiet_video_controller.h"
 #include "support/failure_text.h"
@@ -34,6 +36,8 @@ class TestPlatformCrossHost : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { loopback_names::install(); }
+
     void eachRequestCarriesWhatItsHostIsDue_data()
     {
         QTest::addColumn<Segments>("segments");
@@ -76,6 +80,29 @@ private slots:
         // One connection per host for the playlist and every segment.
         QCOMPARE(service.connections, 1);
         QCOMPARE(cdn.connections, segments == Segments::onTheSameHost ? 0 : 1);
+    }
+
+    // A cookie the site set for its whole domain goes to a sub-domain that serves the segments;
+    // the page host's own (host-only) cookie does not. Names under ".zxr.test" lead to loopback.
+    void domainCookieReachesSubDomains()
+    {
+        const QByteArray userAgent = kGuardedStreamHeaders.value("User-Agent");
+        GuardedHlsServer service(testMediaDir() + QStringLiteral("/short"), {{"Cookie", "PHPSESSID=abc123; tono=t1"}, {"User-Agent", userAgent}});
+        const QString page = QStringLiteral("http://www.zxr.test:%1").arg(service.serverPort());
+        GuardedHlsServer media(testMediaDir() + QStringLiteral("/short"),
+                               {{"Cookie", "tono=t1"}, {"Referer", (page + QLatin1Char('/')).toUtf8()}, {"User-Agent", userAgent}});
+        service.segmentsListedAt = QStringLiteral("http://media.zxr.test:%1").arg(media.serverPort());
+        StreamHeaders headers;
+        headers.cookies = {cookie("PHPSESSID", "abc123", QStringLiteral("www.zxr.test")), cookie("tono", "t1", QStringLiteral(".zxr.test")),
+                           cookie("other", "o", QStringLiteral("other.zxr.test"))};
+        headers.referer = page + QStringLiteral("/khoa-hoc/KH01/V1111/t");
+        headers.userAgent = QString::fromLatin1(userAgent);
+
+        std::unique_ptr<AdaptiveVideoController> controller(quietVideoController(TestBackend::platform));
+        QCOMPARE(failureText(controller->open(QUrl(page + QStringLiteral("/index.m3u8")), headers, false)), QString());
+        QCOMPARE(service.refused, 0);
+        QCOMPARE(media.refused, 0);
+        QVERIFY(media.served > 0);
     }
 };
 
