@@ -19,7 +19,8 @@ typedef struct _GstMessage GstMessage;
 // Registers the source once per process (after gst_init).
 void registerStreamHeaderSource();
 
-// The headers every HTTP request made inside pipeline sends. Set before the pipeline starts.
+// The headers every HTTP request made inside pipeline decides its own from, and a new HTTP session
+// (proxies read now) that all those requests share. Set before the pipeline starts.
 void setStreamHeaders(GstElement *pipeline, const StreamHeaders &headers);
 
 // Answers a source's request for the headers (a need-context message on the pipeline's bus);
