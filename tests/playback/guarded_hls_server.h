@@ -14,25 +14,32 @@ class GuardedHlsServer : public QTcpServer
 {
 public:
     // A required value may name the server's own origin as "{origin}" (e.g. the player page it
-    // expects as Referer).
-    GuardedHlsServer(QString folder, QMap<QByteArray, QByteArray> required)
+    // expects as Referer); an empty one requires the header's absence. Another loopback address
+    // (127.0.0.2) stands for another host, such as a CDN.
+    GuardedHlsServer(QString folder, QMap<QByteArray, QByteArray> required, const QHostAddress &address = QHostAddress::LocalHost)
         : m_folder(std::move(folder)), m_required(std::move(required))
     {
-        listen(QHostAddress::LocalHost, 0);
+        listen(address, 0);
         for (QByteArray &value : m_required)
             value.replace("{origin}", origin().toUtf8());
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = nextPendingConnection()) {
+                ++connections;
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
     }
 
-    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+    QString origin() const { return QStringLiteral("http://%1:%2").arg(serverAddress().toString()).arg(serverPort()); }
     QString url(const QString &file) const { return origin() + QLatin1Char('/') + file; }
     int refused = 0;
     int served = 0;
+    int connections = 0; // accepted
+    // Where the segments are: the playlist names them under this origin instead of its own, or
+    // each segment request is redirected (302) there.
+    QString segmentsListedAt;
+    QString segmentsRedirectedTo;
     // Faults: segments from this index on answer 403 (a session that ends halfway); a playlist
     // without its end tag (a live stream, whose duration is never known).
     int refuseSegmentsFrom = -1;
@@ -69,7 +76,12 @@ private:
         QFile file(QDir(m_folder).filePath(name));
         QByteArray status = "200 OK";
         QByteArray body;
-        if (!allowed) {
+        QByteArray fields;
+        if (allowed && !segmentsRedirectedTo.isEmpty() && name.startsWith(QLatin1String("seg"))) {
+            ++served;
+            status = "302 Found";
+            fields = "Location: " + (segmentsRedirectedTo + QLatin1Char('/')).toUtf8() + path.mid(1) + "\r\n";
+        } else if (!allowed) {
             ++refused;
             status = "403 Forbidden";
             body = "forbidden";
@@ -80,8 +92,10 @@ private:
             body = file.readAll();
             if (live && name.endsWith(QLatin1String(".m3u8")))
                 body.replace("#EXT-X-ENDLIST", "").replace("#EXT-X-PLAYLIST-TYPE:VOD", "");
+            if (!segmentsListedAt.isEmpty() && name.endsWith(QLatin1String(".m3u8")))
+                body.replace("\nseg", "\n" + (segmentsListedAt + QStringLiteral("/seg")).toUtf8());
         }
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
+        socket->write("HTTP/1.1 " + status + "\r\n" + fields + "Content-Length: " + QByteArray::number(body.size())
                       + "\r\nConnection: keep-alive\r\n\r\n" + body);
     }
 

@@ -1,6 +1,10 @@
 // The platform player's own HTTP client against a loopback server that answers with scripted
 // bytes: body framings, redirects, statuses, answers cut short, kept connections, cancelling.
+// libsoup before Qt: glib names a member "signals".
+#include <libsoup/soup.h>
+
 #include "playback/video/gstreamer/http_fetch.h"
+#include "playback/video/gstreamer/http_session.h"
 
 #include <QHostAddress>
 #include <QProcess>
@@ -16,6 +20,7 @@
 
 using namespace std::chrono_literals;
 using Kind = HttpFetch::Failure::Kind;
+using Environment = QMap<QByteArray, QByteArray>;
 
 namespace {
 
@@ -99,12 +104,28 @@ struct Outcome
     QUrl finalUrl;
 };
 
+// One session per client under test, as one player has.
+class TestFetch : public HttpFetch
+{
+public:
+    TestFetch() : HttpFetch(Session().session) {}
+    explicit TestFetch(Limits limits) : HttpFetch(Session().session, limits) {}
+
+private:
+    struct Session
+    {
+        Session() : session(newHttpSession()) {}
+        ~Session() { g_object_unref(session); }
+        SoupSession *session;
+    };
+};
+
 // One whole request on a thread of its own, while the test's event loop runs the server.
 Outcome fetchAll(HttpFetch &fetch, const QUrl &url, const HttpFetch::Headers &headers = {})
 {
     auto done = std::async(std::launch::async, [&] {
         Outcome outcome;
-        if (fetch.open(url, headers)) {
+        if (fetch.open(url, [&](const QUrl &) { return headers; })) {
             outcome.finalUrl = fetch.finalUrl();
             char buffer[3];
             qint64 count = 0;
@@ -155,9 +176,19 @@ private slots:
         QTest::newRow("not found, closed") << QByteArray("HTTP/1.1 404 Not Found\r\n\r\n") << true << QByteArray() << Kind::status << 404;
         QTest::newRow("body cut short") << ok + "Content-Length: 100\r\n\r\nhello" << true << QByteArray("hello") << Kind::read << 0;
         QTest::newRow("chunk cut short") << ok + "Transfer-Encoding: chunked\r\n\r\n9\r\nhel" << true << QByteArray("hel") << Kind::read << 0;
-        QTest::newRow("chunk longer than its size") << ok + "Transfer-Encoding: chunked\r\n\r\n2\r\nhello\r\n0\r\n\r\n" << false
-                                                    << QByteArray() << Kind::response << 0;
-        QTest::newRow("bad chunk size") << ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\n" << false << QByteArray() << Kind::response << 0;
+        QTest::newRow("two different lengths") << ok + "Content-Length: 2\r\nContent-Length: 5\r\n\r\nhello" << false << QByteArray()
+                                               << Kind::response << 0;
+        QTest::newRow("length and transfer coding")
+            << ok + "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nhel\r\n0\r\n\r\n" << false << QByteArray()
+            << Kind::response << 0;
+        QTest::newRow("gzip, chunked") << ok + "Transfer-Encoding: gzip, chunked\r\n\r\n3\r\nhel\r\n0\r\n\r\n" << false << QByteArray()
+                                       << Kind::response << 0;
+        QTest::newRow("compressed though not asked") << ok + "Content-Encoding: gzip\r\nContent-Length: 2\r\n\r\nhi" << false
+                                                     << QByteArray() << Kind::response << 0;
+        QTest::newRow("endless interim answers") << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(50) + ok + "Content-Length: 2\r\n\r\nok"
+                                                 << false << QByteArray() << Kind::response << 0;
+        QTest::newRow("header line past the limit") << ok + "X-Long: " + QByteArray(1 << 20, 'a') + "\r\n\r\n" << false << QByteArray()
+                                                    << Kind::read << 0;
         QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n\r\n") << false << QByteArray() << Kind::response << 0;
         QTest::newRow("closed without an answer") << QByteArray() << true << QByteArray() << Kind::read << 0;
     }
@@ -171,7 +202,7 @@ private slots:
         QFETCH(int, status);
         ScriptedServer server;
         server.answers["/a"] = {answer, close};
-        HttpFetch fetch;
+        TestFetch fetch;
         const Outcome outcome = fetchAll(fetch, server.url("/a"));
         QCOMPARE(outcome.failure.kind, failure);
         QCOMPARE(outcome.complete, failure == Kind::none);
@@ -197,7 +228,7 @@ private slots:
         ScriptedServer server;
         server.answers["/dir/a"] = {"HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 3\r\n\r\nabc"};
         server.answers[finalTarget] = {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nmoved"};
-        HttpFetch fetch;
+        TestFetch fetch;
         const HttpFetch::Headers headers{{"Cookie", "k=v"}};
         const Outcome outcome = fetchAll(fetch, server.url("/dir/a"), headers);
         if (finalTarget.isEmpty()) {
@@ -220,13 +251,13 @@ private slots:
     {
         ScriptedServer server;
         server.answers["/seg000.ts?t=1"] = {"HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nx"};
-        HttpFetch fetch;
+        TestFetch fetch;
         const HttpFetch::Headers headers{{"Cookie", "PHPSESSID=abc123; tono=t1"},
                                          {"Referer", "http://127.0.0.1/khoa-hoc/KH01/V1111/t"},
                                          {"User-Agent", "Mozilla/5.0 ZXRMobile/1.0"}};
         QCOMPARE(fetchAll(fetch, server.url("/seg000.ts?t=1"), headers).failure.kind, Kind::none);
         QCOMPARE(server.requests.size(), 1);
-        const QList<QByteArray> lines = server.requests.first().split('\n');
+        const QList<QByteArray> lines = (server.requests.first() + "\r\n").split('\n');
         QCOMPARE(lines.first(), QByteArray("GET /seg000.ts?t=1 HTTP/1.1\r"));
         QVERIFY(lines.contains("Host: 127.0.0.1:" + QByteArray::number(server.serverPort()) + '\r'));
         QVERIFY(lines.contains("Cookie: PHPSESSID=abc123; tono=t1\r"));
@@ -239,6 +270,81 @@ private slots:
         QCOMPARE(server.requests.size(), 1);
     }
 
+    // An answer whose framing is broken or ambiguous never lends bytes to the next one: the next
+    // request gets its own answer (on a new connection).
+    void brokenFramingStaysWithItsAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("close");
+
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        const QByteArray forged = "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nforged";
+        QTest::newRow("bytes after a sized body") << ok + "Content-Length: 2\r\n\r\nok" + forged << false;
+        QTest::newRow("bytes after the last chunk") << ok + "Transfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n" + forged << false;
+        QTest::newRow("trailer fields") << ok + "Transfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\nX-A: 1\r\nX-B: 2\r\n\r\n" + forged << false;
+        QTest::newRow("chunk longer than its size") << ok + "Transfer-Encoding: chunked\r\n\r\n2\r\nhello\r\n0\r\n\r\n" + forged << false;
+        QTest::newRow("bad chunk size") << ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\n" << true;
+        QTest::newRow("two different lengths") << ok + "Content-Length: 2\r\nContent-Length: 8\r\n\r\nok" + forged.left(6) << false;
+        QTest::newRow("length and transfer coding") << ok + "Content-Length: 30\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n" + forged << false;
+    }
+
+    void brokenFramingStaysWithItsAnswer()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, close);
+        ScriptedServer server;
+        server.answers["/a"] = {answer, close};
+        server.answers["/b"] = {"HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecond"};
+        TestFetch fetch;
+        const Outcome first = fetchAll(fetch, server.url("/a"));
+        QVERIFY2(!first.body.contains("forged"), first.body.constData());
+        const Outcome next = fetchAll(fetch, server.url("/b"));
+        QCOMPARE(next.failure.kind, Kind::none);
+        QCOMPARE(next.body, QByteArray("second"));
+    }
+
+    // A sized body read up to its length, and no further (GStreamer stops there by itself), leaves
+    // the connection for the next request.
+    void aBodyReadToItsLengthKeepsTheConnection()
+    {
+        ScriptedServer server;
+        server.answers["/a"] = {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfirst"};
+        server.answers["/b"] = {"HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecond"};
+        TestFetch fetch;
+        auto exactly = std::async(std::launch::async, [&] {
+            QByteArray body(5, '\0');
+            qint64 total = 0;
+            const bool opened = fetch.open(server.url("/a"), nullptr);
+            while (opened && total < body.size()) {
+                const qint64 count = fetch.read(body.data() + total, body.size() - total);
+                if (count <= 0)
+                    break;
+                total += count;
+            }
+            fetch.finish();
+            return body.left(total);
+        });
+        QVERIFY(QTest::qWaitFor([&] { return exactly.wait_for(0s) == std::future_status::ready; }, 20000));
+        QCOMPARE(exactly.get(), QByteArray("first"));
+        QCOMPARE(fetchAll(fetch, server.url("/b")).body, QByteArray("second"));
+        QCOMPARE(server.connections, 1);
+    }
+
+    // A server that sends part of a body and then nothing fails the request at its deadline, long
+    // before the inactivity limit.
+    void deadlineEndsAStalledAnswer()
+    {
+        ScriptedServer server;
+        server.answers["/slow"] = {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nsome"};
+        HttpFetch::Limits limits;
+        limits.deadline = 300ms;
+        TestFetch fetch(limits);
+        const Outcome outcome = fetchAll(fetch, server.url("/slow"));
+        QCOMPARE(outcome.failure.kind, Kind::timeout);
+        QCOMPARE(outcome.failure.text, QByteArray("the answer took longer than a request may take"));
+        QCOMPARE(outcome.body, QByteArray("some"));
+    }
+
     // Segments follow each other on one connection; one the server dropped while idle is
     // replaced without a failure; a body left unread never leaks into the next answer.
     void keepsTheConnection()
@@ -246,7 +352,7 @@ private slots:
         ScriptedServer server;
         server.answers["/a"] = {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfirst"};
         server.answers["/b"] = {"HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecond"};
-        HttpFetch fetch;
+        TestFetch fetch;
         QCOMPARE(fetchAll(fetch, server.url("/a")).body, QByteArray("first"));
         QCOMPARE(fetchAll(fetch, server.url("/b")).body, QByteArray("second"));
         QCOMPARE(server.connections, 1);
@@ -260,7 +366,7 @@ private slots:
 
         auto partly = std::async(std::launch::async, [&] {
             char byte = 0;
-            const bool opened = fetch.open(server.url("/b"), {});
+            const bool opened = fetch.open(server.url("/b"), nullptr);
             const qint64 count = fetch.read(&byte, 1);
             fetch.finish();
             return opened && count == 1;
@@ -278,10 +384,10 @@ private slots:
         ScriptedServer server;
         server.answers["/slow"] = {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nsome"};
         server.answers["/a"] = {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"};
-        HttpFetch fetch;
+        TestFetch fetch;
         std::atomic<bool> waiting = false;
         auto stopped = std::async(std::launch::async, [&] {
-            if (!fetch.open(server.url("/slow"), {}))
+            if (!fetch.open(server.url("/slow"), nullptr))
                 return false;
             char buffer[4096];
             qint64 count = 0;
@@ -325,12 +431,54 @@ private slots:
             connect(socket, &QSslSocket::readyRead, this, [&] { ++requests; });
         });
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        HttpFetch fetch;
+        TestFetch fetch;
         const Outcome outcome = fetchAll(fetch, QUrl(QStringLiteral("https://127.0.0.1:%1/index.m3u8").arg(server.serverPort())));
         QCOMPARE(outcome.failure.kind, Kind::connect);
         QVERIFY2(outcome.failure.text.contains("certificate"), outcome.failure.text.constData());
         QCOMPARE(handshakes, 1);
         QCOMPARE(requests, 0);
+    }
+
+    // Which proxy the environment gives an address: "desktop" when it names none at all.
+    void proxiesFromTheEnvironment_data()
+    {
+        QTest::addColumn<Environment>("environment");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("proxy");
+
+        using Env = Environment;
+        const Env both{{"http_proxy", "127.0.0.1:3128"}, {"https_proxy", "http://proxy.example:8443"}};
+        QTest::newRow("nothing set") << Env{} << "http://zxrstudy.example/" << "desktop";
+        QTest::newRow("upper-case HTTP_PROXY is not trusted") << Env{{"HTTP_PROXY", "http://x:1"}} << "http://zxrstudy.example/" << "desktop";
+        QTest::newRow("http, a bare host:port") << both << "http://zxrstudy.example/a" << "http://127.0.0.1:3128";
+        QTest::newRow("https") << both << "https://media.zxrstudy.example/a" << "http://proxy.example:8443";
+        QTest::newRow("upper-case HTTPS_PROXY") << Env{{"HTTPS_PROXY", "http://p:2"}} << "https://zxrstudy.example/" << "http://p:2";
+        QTest::newRow("https without its own proxy goes direct") << Env{{"http_proxy", "http://p:1"}} << "https://zxrstudy.example/" << "direct://";
+        QTest::newRow("no_proxy covers sub-domains")
+            << Env{{"http_proxy", "http://p:1"}, {"no_proxy", "other.example, zxrstudy.example"}} << "http://media.zxrstudy.example/" << "direct://";
+        QTest::newRow("no_proxy names another host") << Env{{"http_proxy", "http://p:1"}, {"no_proxy", "cdn.example"}} << "http://zxrstudy.example/"
+                                                    << "http://p:1";
+        QTest::newRow("no_proxy star") << Env{{"http_proxy", "http://p:1"}, {"NO_PROXY", "*"}} << "http://zxrstudy.example/" << "direct://";
+        QTest::newRow("loopback address") << Env{{"http_proxy", "http://p:1"}} << "http://127.0.0.2:8080/" << "direct://";
+        QTest::newRow("localhost") << Env{{"http_proxy", "http://p:1"}} << "http://localhost:8080/" << "direct://";
+    }
+
+    void proxiesFromTheEnvironment()
+    {
+        QFETCH(Environment, environment);
+        QFETCH(QString, address);
+        QFETCH(QString, proxy);
+        GProxyResolver *resolver = proxyResolverFromEnvironment([&](const char *name) { return environment.value(name); });
+        if (!resolver) {
+            QCOMPARE(QStringLiteral("desktop"), proxy);
+            return;
+        }
+        gchar **proxies = g_proxy_resolver_lookup(resolver, address.toUtf8().constData(), nullptr, nullptr);
+        QVERIFY(proxies && proxies[0]);
+        const QString chosen = QString::fromUtf8(proxies[0]);
+        g_strfreev(proxies);
+        g_object_unref(resolver);
+        QCOMPARE(chosen, proxy);
     }
 
     void nobodyListening()
@@ -341,7 +489,7 @@ private slots:
             closed.listen(QHostAddress::LocalHost, 0);
             port = closed.serverPort();
         }
-        HttpFetch fetch;
+        TestFetch fetch;
         const Outcome outcome = fetchAll(fetch, QUrl(QStringLiteral("http://127.0.0.1:%1/index.m3u8").arg(port)));
         QCOMPARE(outcome.failure.kind, Kind::connect);
         QVERIFY(!outcome.failure.text.contains("index.m3u8"));

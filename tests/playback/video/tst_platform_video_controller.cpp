@@ -195,6 +195,19 @@ private slots:
         QCOMPARE(texts(errors), QStringList());
     }
 
+    // The playlist and all 15 segments of a video come over one kept connection: each segment's
+    // body is read to its length, so the connection is free for the next request.
+    void aWholeVideoTakesOneConnection()
+    {
+        GuardedHlsServer server(testMediaDir() + QStringLiteral("/short"), kGuardedStreamHeaders);
+        auto controller = quietPlatform();
+        QCOMPARE(failureText(controller->open(QUrl(server.url(QStringLiteral("index.m3u8"))), guardedStreamHeaders(server), true)), QString());
+        QCOMPARE(failureText(controller->setSpeed(2.0)), QString());
+        QTRY_VERIFY2_WITH_TIMEOUT(server.served == 16, qPrintable(QString::number(server.served)), 60000);
+        QCOMPARE(server.refused, 0);
+        QCOMPARE(server.connections, 1);
+    }
+
     // Paused, the picture still follows the stream: the first frame shows once the open is
     // ready, and a seek shows the frame it reached, without playing.
     void pictureShowsWhilePaused()

@@ -1,42 +1,67 @@
 #pragma once
 
+#include "request_deadline.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QUrl>
+#include <chrono>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <utility>
 
 typedef struct _GCancellable GCancellable;
-typedef struct _GDataInputStream GDataInputStream;
-typedef struct _GSocketConnection GSocketConnection;
+typedef struct _GInputStream GInputStream;
+typedef struct _GMainContext GMainContext;
+typedef struct _SoupMessage SoupMessage;
+typedef struct _SoupSession SoupSession;
 
-// HTTP/1.1 GET requests, one at a time, over a connection kept open between them (the HLS
-// demuxer fetches every segment through the same source). Calls block; cancel() from any other
-// thread makes the running call, and every later one until resetCancel(), return at once.
-// Sends exactly the headers given (plus Host and the connection's own), follows up to five
-// redirects, never from https to http, and reports a body cut short as a failure.
+// HTTP GET requests, one at a time, through a libsoup session (http_session.h) whose connection
+// pool keeps the connection for the next request once a body was read to its end. Calls block;
+// cancel() from any other thread makes the running call, and every later one until
+// resetCancel(), return at once. Follows up to five redirects itself, never from https to http,
+// asking for each address the headers that one is due; refuses answers of ambiguous framing
+// (HttpAnswer); reports a body cut short as a failure; gives a request, its redirects and its body
+// an overall deadline beside the session's inactivity limit.
 class HttpFetch
 {
 public:
     using Headers = QList<std::pair<QByteArray, QByteArray>>;
+    // The header lines a request to this address carries (cookies, Referer, User-Agent).
+    using HeadersFor = std::function<Headers(const QUrl &)>;
 
     struct Failure
     {
-        enum class Kind { none, cancelled, request, connect, status, response, read };
+        enum class Kind { none, cancelled, request, connect, status, response, read, timeout };
         Kind kind = Kind::none;
         int status = 0; // the HTTP status of a status failure
         QByteArray text; // English, for the developer log; never the address
     };
 
-    HttpFetch();
+    struct Limits
+    {
+        std::chrono::milliseconds deadline{60000};
+        int redirects = 5;
+        // Interim (1xx) answers before the real one; libsoup itself reads any number.
+        int interimAnswers = 8;
+    };
+
+    // Shares `session` (a reference is kept).
+    explicit HttpFetch(SoupSession *session);
+    HttpFetch(SoupSession *session, Limits limits);
     ~HttpFetch();
     HttpFetch(const HttpFetch &) = delete;
     HttpFetch &operator=(const HttpFetch &) = delete;
 
+    SoupSession *session() const { return m_session; }
+
     // Sends the request and reads the answer up to its body. False with failure() set when no
     // answer of status 2xx came.
-    bool open(const QUrl &url, const Headers &headers);
-    // Up to size bytes of the body: the count read, 0 at its end, -1 with failure() set.
+    bool open(const QUrl &url, const HeadersFor &headersFor);
+    // Up to size bytes of the body: the count read, 0 at its end, -1 with failure() set. The read
+    // that completes a body of known length also ends the request, so the connection is free for
+    // the next one even if nobody asks for the end.
     qint64 read(char *buffer, qint64 size);
     // Ends the current request; the connection stays for the next one only when the body was
     // read to its end.
@@ -52,38 +77,32 @@ public:
     void resetCancel();
 
 private:
-    enum class Body { none, sized, chunked, untilClose };
+    class ContextScope;
 
-    struct Head
-    {
-        int status = 0;
-        bool http10 = false;
-        Headers fields;
-        QByteArray field(const char *name) const;
-    };
-
-    bool exchange(const QUrl &url, const QByteArray &request, Head &head);
-    bool send(const QUrl &url, const QByteArray &request, Head &head, bool &reused);
-    bool readHead(Head &head);
-    void frameBody(const Head &head);
-    bool readLine(QByteArray &line);
-    bool connectTo(const QUrl &url);
-    bool skipBody();
-    bool nextChunk();
     bool fail(Failure::Kind kind, QByteArray text, int status = 0);
-    void closeConnection();
+    bool failWith(struct _GError *error, Failure::Kind otherwise);
+    // Reads a small body to its end, so the connection stays; drops the connection otherwise.
+    void drain(GInputStream *body);
+    // Closes the body: at its end the connection goes back to the pool, before it is dropped.
+    void close(GInputStream *body, bool atEnd);
+    bool endBody();
 
-    GCancellable *m_cancel;
-    GSocketConnection *m_connection = nullptr;
-    GDataInputStream *m_input = nullptr;
-    QByteArray m_origin; // scheme://host:port of the open connection
+    SoupSession *m_session;
+    Limits m_limits;
+    // Every libsoup call of this client runs with this context as the thread's default, whichever
+    // thread makes it: libsoup ties a request to the context it was sent in.
+    GMainContext *m_context;
+    GCancellable *m_closeAtOnce; // cancelled for good: a close that drops the connection
+    std::mutex m_cancelLock;
+    GCancellable *m_request = nullptr; // of the current request, under m_cancelLock
+    bool m_cancelled = false; // under m_cancelLock
+    RequestDeadline m_deadline;
+    int m_interim = 0;
+    SoupMessage *m_message = nullptr;
+    GInputStream *m_body = nullptr;
     QUrl m_url;
-    Body m_body = Body::none;
-    qint64 m_remaining = 0; // of the sized body, or of the current chunk
     std::optional<qint64> m_length;
-    bool m_reusable = false;
-    bool m_chunksDone = false;
+    qint64 m_received = 0;
     bool m_complete = false; // the body was read to its end
-    bool m_inRequest = false; // an answer's head was read and finish() has not come yet
     Failure m_failure;
 };

@@ -1,8 +1,10 @@
-// GStreamer before Qt: glib names a member "signals".
+// GStreamer and libsoup before Qt: glib names a member "signals".
 #include <gst/base/gstpushsrc.h>
 #include <gst/gst.h>
+#include <libsoup/soup.h>
 
 #include "http_fetch.h"
+#include "http_session.h"
 #include "stream_header_source.h"
 
 namespace {
@@ -14,6 +16,8 @@ constexpr guint kBlockSize = 64 * 1024;
 struct StreamHeaderSource
 {
     GstPushSrc parent;
+    // Made at start, on the session of the pipeline (so every request of a player shares its
+    // connections), and kept while that stays the same.
     HttpFetch *fetch;
     // Under the object lock: set by the demuxer's thread, read by the streaming thread and by
     // queries from downstream.
@@ -74,25 +78,36 @@ GstContext *findHeaders(GstElement *element)
     return gst_element_get_context(element, kHeadersContext);
 }
 
-StreamHeaders readHeaders(GstElement *element)
+// The stream headers and the HTTP session (a new reference, or null) of the pipeline.
+SoupSession *readHeaders(GstElement *element, StreamHeaders &headers)
 {
-    StreamHeaders headers;
-    GstContext *context = findHeaders(element);
-    if (!context)
-        return headers;
-    const GstStructure *fields = gst_context_get_structure(context);
-    headers.referer = QString::fromUtf8(gst_structure_get_string(fields, "referer"));
-    headers.userAgent = QString::fromUtf8(gst_structure_get_string(fields, "user-agent"));
-    headers.cookies = QNetworkCookie::parseCookies(QByteArray(gst_structure_get_string(fields, "cookies")));
-    gst_context_unref(context);
-    return headers;
+    headers = {};
+    SoupSession *session = nullptr;
+    if (GstContext *context = findHeaders(element)) {
+        const GstStructure *fields = gst_context_get_structure(context);
+        headers.referer = QString::fromUtf8(gst_structure_get_string(fields, "referer"));
+        headers.userAgent = QString::fromUtf8(gst_structure_get_string(fields, "user-agent"));
+        headers.cookies = QNetworkCookie::parseCookies(QByteArray(gst_structure_get_string(fields, "cookies")));
+        gst_structure_get(fields, "session", SOUP_TYPE_SESSION, &session, nullptr);
+        gst_context_unref(context);
+    }
+    return session;
 }
 
 gboolean start(GstBaseSrc *base)
 {
     StreamHeaderSource *source = self(base);
     // The demuxer reuses one source for every segment: the headers are read again each time.
-    *source->headers = readHeaders(GST_ELEMENT(base));
+    SoupSession *session = readHeaders(GST_ELEMENT(base), *source->headers);
+    // Outside a player's pipeline, a session of the source's own, kept from one request to the next.
+    if (!session && !source->fetch)
+        session = newHttpSession();
+    if (session && (!source->fetch || source->fetch->session() != session)) {
+        delete source->fetch;
+        source->fetch = new HttpFetch(session);
+    }
+    if (session)
+        g_object_unref(session);
     // A cancel left from the last stop must not end the next request (streaming is stopped here).
     source->fetch->resetCancel();
     source->opened = false;
@@ -103,20 +118,23 @@ gboolean start(GstBaseSrc *base)
 gboolean stop(GstBaseSrc *base)
 {
     StreamHeaderSource *source = self(base);
-    source->fetch->finish();
+    if (source->fetch)
+        source->fetch->finish();
     source->opened = false;
     return TRUE;
 }
 
 gboolean unlock(GstBaseSrc *base)
 {
-    self(base)->fetch->cancel();
+    if (HttpFetch *fetch = self(base)->fetch)
+        fetch->cancel();
     return TRUE;
 }
 
 gboolean unlockStop(GstBaseSrc *base)
 {
-    self(base)->fetch->resetCancel();
+    if (HttpFetch *fetch = self(base)->fetch)
+        fetch->resetCancel();
     return TRUE;
 }
 
@@ -164,8 +182,10 @@ GstFlowReturn openRequest(StreamHeaderSource *source)
     GST_OBJECT_LOCK(source);
     const QUrl url = QUrl::fromEncoded(QByteArray(source->location ? source->location : ""));
     GST_OBJECT_UNLOCK(source);
-    // Each request gets the cookies and the Referer its own address is due.
-    if (!source->fetch->open(url, source->headers->forRequest(url)))
+    // Each request, and each redirect it meets, gets the cookies and the Referer its own address
+    // is due.
+    const StreamHeaders &headers = *source->headers;
+    if (!source->fetch->open(url, [&headers](const QUrl &address) { return headers.forRequest(address); }))
         return reportFailure(source);
     source->opened = true;
     const QUrl answered = source->fetch->finalUrl();
@@ -286,7 +306,7 @@ void initUriHandler(gpointer iface, gpointer)
 
 static void stream_header_source_init(StreamHeaderSource *source)
 {
-    source->fetch = new HttpFetch;
+    source->fetch = nullptr;
     source->headers = new StreamHeaders;
     source->location = nullptr;
     source->redirected = nullptr;
@@ -337,6 +357,8 @@ bool answerStreamHeadersRequest(GstElement *pipeline, GstMessage *message)
 
 void setStreamHeaders(GstElement *pipeline, const StreamHeaders &headers)
 {
+    // One session for the player: the playlist's and the segments' requests share its connections.
+    SoupSession *session = newHttpSession();
     GstContext *context = gst_context_new(kHeadersContext, TRUE);
     GstStructure *fields = gst_context_writable_structure(context);
     // Cookies keep their domain, path, Secure flag and expiry: a request matches them itself.
@@ -344,7 +366,9 @@ void setStreamHeaders(GstElement *pipeline, const StreamHeaders &headers)
     for (const QNetworkCookie &cookie : headers.cookies)
         cookies += cookie.toRawForm(QNetworkCookie::Full) + '\n';
     gst_structure_set(fields, "referer", G_TYPE_STRING, headers.referer.toUtf8().constData(), "user-agent", G_TYPE_STRING,
-                      headers.userAgent.toUtf8().constData(), "cookies", G_TYPE_STRING, cookies.constData(), nullptr);
+                      headers.userAgent.toUtf8().constData(), "cookies", G_TYPE_STRING, cookies.constData(), "session",
+                      SOUP_TYPE_SESSION, session, nullptr);
+    g_object_unref(session);
     gst_element_set_context(pipeline, context);
     gst_context_unref(context);
 }
