@@ -5,7 +5,7 @@
 #include "backend/web_client.h"
 #include "backend/web_cookie_jar.h"
 #include "support/fake_service.h"
-#include "support/loopback_proxy.h"
+#include "support/forwarding_proxy.h"
 #include "support/run_task.h"
 
 #include <QtTest>
@@ -38,7 +38,7 @@ private slots:
 
     void everyChannelGoesThroughTheProxy()
     {
-        LoopbackProxy proxy({{name, QStringLiteral("127.0.0.1")}});
+        ForwardingProxy proxy;
         qputenv("http_proxy", proxy.address().toUtf8());
         ApiClient api(viaName());
         WebClient web(viaName(), WebCookieJar::createIn(QString()));
@@ -46,15 +46,15 @@ private slots:
         runTask(api.getAnswer(QStringLiteral("/courses/getall"), {}));
         const WebResponse page = runTask(web.get(QStringLiteral("/__test/page?body=hello")));
         QCOMPARE(page.body, QStringLiteral("hello"));
-        QCOMPARE(proxy.seen.size(), 2);
-        QCOMPARE(proxy.seen[0].url.host(), name);
-        QCOMPARE(proxy.seen[0].url.path(), QStringLiteral("/ostrevan/api/courses/getall"));
-        QCOMPARE(proxy.seen[1].url.path(), QStringLiteral("/__test/page"));
+        QCOMPARE(proxy.requested.size(), 2);
+        QCOMPARE(proxy.requested[0].host(), name);
+        QCOMPARE(proxy.requested[0].path(), QStringLiteral("/ostrevan/api/courses/getall"));
+        QCOMPARE(proxy.requested[1].path(), QStringLiteral("/__test/page"));
     }
 
     void noProxyHostsGoAround()
     {
-        LoopbackProxy proxy({{name, QStringLiteral("127.0.0.1")}});
+        ForwardingProxy proxy;
         qputenv("http_proxy", proxy.address().toUtf8());
         qputenv("no_proxy", "localhost,.zxr.test");
         WebClient web(viaName(), WebCookieJar::createIn(QString()));
@@ -66,18 +66,18 @@ private slots:
             failed = true;
         }
         QVERIFY(failed);
-        QCOMPARE(proxy.seen.size(), 0);
+        QCOMPARE(proxy.requested.size(), 0);
     }
 
     void loopbackNeverGoesThroughAProxy()
     {
-        LoopbackProxy proxy;
+        ForwardingProxy proxy;
         qputenv("http_proxy", proxy.address().toUtf8());
         ApiSettings settings = viaName();
         settings.webBaseUrl = service.webBase();
         WebClient web(settings, WebCookieJar::createIn(QString()));
         QCOMPARE(runTask(web.get(QStringLiteral("/__test/page?body=hi"))).body, QStringLiteral("hi"));
-        QCOMPARE(proxy.seen.size(), 0);
+        QCOMPARE(proxy.requested.size(), 0);
     }
 };
 

@@ -228,7 +228,7 @@ private slots:
         jar->setWriteDelay(std::chrono::hours(1));
         jar->setCookiesFromUrl(parse("tono=quit; path=/"), kSite);
         QVERIFY(!readRaw(file).contains("quit"));
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
         QVERIFY(readRaw(file).contains("quit"));
     }

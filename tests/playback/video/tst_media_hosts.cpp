@@ -5,7 +5,7 @@
 // requests go through the system's proxy.
 #include "support/failure_text.h"
 #include "support/fake_service.h"
-#include "support/loopback_proxy.h"
+#include "support/forwarding_proxy.h"
 #include "support/web_lesson_session.h"
 
 #include "playback/quiet_video_controller.h"
@@ -103,7 +103,7 @@ private slots:
     {
         QFETCH(TestBackend, backend);
         const QString name = QStringLiteral("media.zxr.test");
-        LoopbackProxy proxy({{name, QStringLiteral("127.0.0.1")}});
+        ForwardingProxy proxy;
         qputenv("http_proxy", proxy.address().toUtf8());
         auto restore = qScopeGuard([] { qunsetenv("http_proxy"); });
 
@@ -120,10 +120,10 @@ private slots:
         QCOMPARE(failureText(controller->open(playlist, headers, true)), QString());
         QTRY_VERIFY_WITH_TIMEOUT(controller->position() > 5000ms, 20000);
         controller->dispose();
-        QVERIFY(proxy.seen.size() >= 3);
-        for (const LoopbackProxy::Seen &request : proxy.seen) {
-            QCOMPARE(request.url.host(), name);
-            QVERIFY(request.headers.value("cookie").contains("PHPSESSID="));
+        QVERIFY(proxy.requested.size() >= 3);
+        for (qsizetype i = 0; i < proxy.requested.size(); ++i) {
+            QCOMPARE(proxy.requested[i].host(), name);
+            QVERIFY2(proxy.heads[i].contains("\r\nCookie: ") && proxy.heads[i].contains("PHPSESSID="), proxy.heads[i].constData());
         }
     }
 };

@@ -3,7 +3,7 @@
 // ".zxr.test" stand for the service's hosts: the proxy, and GIO's lookups, take them to loopback.
 #include "loopback_names.h"
 
-#include "forwarding_proxy.h"
+#include "support/forwarding_proxy.h"
 #include "playback/guarded_hls_server.h"
 #include "playback/quiet_video_controller.h"
 #include "support/failure_text.h"
