@@ -11,15 +11,7 @@ function(write_key key)
   set(err "${err}" PARENT_SCOPE)
 endfunction()
 
-function(expect what)
-  if(${ARGN})
-    message(STATUS "ok   ${what}")
-  else()
-    message(STATUS "FAIL ${what}")
-    math(EXPR n "${failures} + 1")
-    set(failures ${n} PARENT_SCOPE)
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/test_expect.cmake)
 
 # A real-looking key (32 bytes in base64) is written as given, with CR LF.
 set(key "11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=")

@@ -5,15 +5,7 @@ string(RANDOM LENGTH 8 suffix)
 set(output "${CMAKE_CURRENT_BINARY_DIR}/version_test_${suffix}.h")
 set(failures 0)
 
-function(expect what)
-  if(${ARGN})
-    message(STATUS "ok   ${what}")
-  else()
-    message(STATUS "FAIL ${what}")
-    math(EXPR n "${failures} + 1")
-    set(failures ${n} PARENT_SCOPE)
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/test_expect.cmake)
 
 # With nothing set: version 1.0.0, build number 32, in both forms of the version information.
 execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${output} -P ${CMAKE_CURRENT_LIST_DIR}/write_version_header.cmake

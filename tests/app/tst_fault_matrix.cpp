@@ -404,6 +404,9 @@ QString mediaOutcome(Cell &cell, bool segments)
 // other fault) and the outcome.
 using Expected = QList<QPair<QString, QString>>;
 
+// Separates the two outcomes of a cell that races the player's 3-second limit in these tests.
+const QString kEitherOutcome = QStringLiteral(" || ");
+
 QString expectedFor(const Expected &expected, const QString &fault)
 {
     for (const auto &[faults, seen] : expected) {
@@ -589,6 +592,10 @@ QHash<QString, Expected> expectations()
             {"*", "player error: libmpv could not load the video stream: loading failed."},
             {"garbage; HTML error page; empty; 50 MB body", "player error: libmpv could not load the video stream: unrecognized file format."},
             {"slow past the time-out", "player error: Video output did not render its first frame within 0:00:03.000000."},
+            // ffmpeg gives up on the broken segments one by one: whether it has given up on all of
+            // them before the 3-second limit of these tests is a matter of timing.
+            {"dropped mid-body", "player error: libmpv could not load the video stream: loading failed. || "
+                                 "player error: Video output did not render its first frame within 0:00:03.000000."},
         }},
     };
 }
@@ -696,7 +703,11 @@ private slots:
         qInfo().noquote() << "CELL" << r.endpoint << "|" << f.name << "|" << seen << "|" << ms << "ms";
         QVERIFY2(!seen.startsWith(kSetupFailed), qPrintable(seen));
         QVERIFY2(!seen.contains(QStringLiteral("still loading")), qPrintable(seen));
-        QCOMPARE(seen, expected);
+        // A cell whose outcome races the cell's own short time limit names both outcomes.
+        if (expected.contains(kEitherOutcome))
+            QVERIFY2(expected.split(kEitherOutcome).contains(seen), qPrintable(seen));
+        else
+            QCOMPARE(seen, expected);
     }
 
     void cleanupTestCase()

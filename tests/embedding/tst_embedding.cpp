@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -84,6 +85,24 @@ int hostWindowChild()
     return failures ? 1 : 0;
 }
 
+// Runs this test program again with `arguments` (one of the child modes above); its exit status,
+// or -1 when it did not exit normally.
+int exitOfChild(QList<QByteArray> arguments)
+{
+    char program[] = "/proc/self/exe";
+    std::vector<char *> argv{program};
+    for (QByteArray &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, program, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 } // namespace
 
 // The embedding interface as a host drives it: only the C functions, with a look inside the
@@ -113,15 +132,7 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs an X display for native windows (scripts/lib/run-suite gives one)");
-        char program[] = "/proc/self/exe";
-        char flag[] = "--host-window-child";
-        char *argv[] = {program, flag, nullptr};
-        pid_t child = 0;
-        QCOMPARE(posix_spawn(&child, program, nullptr, nullptr, argv, environ), 0);
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(exitOfChild({"--host-window-child"}), 0);
     }
 
     void endingTheAppAsksTheHostToClose_data()
@@ -135,15 +146,7 @@ private slots:
     void endingTheAppAsksTheHostToClose()
     {
         QFETCH(QByteArray, how);
-        char program[] = "/proc/self/exe";
-        char flag[] = "--host-close-child";
-        char *argv[] = {program, flag, how.data(), nullptr};
-        pid_t child = 0;
-        QCOMPARE(posix_spawn(&child, program, nullptr, nullptr, argv, environ), 0);
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(exitOfChild({"--host-close-child", how}), 0);
     }
 
     void unusableSettingsGiveNoEngine_data()
