@@ -485,6 +485,8 @@ void LibmpvVideoController::dispose()
     for (ConditionWait *wait : std::as_const(m_waits))
         wait->abort();
     m_waits.clear();
+    // The stream's addresses stop working with the player: nothing fetches with its cookies after it.
+    m_relay->forget();
     if (m_core) {
         mpv_handle *h = handle();
         libmpv().set_wakeup_callback(h, nullptr, nullptr);
