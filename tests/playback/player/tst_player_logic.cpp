@@ -211,7 +211,9 @@ private slots:
         QStringList secrets;
         // Each failure reloads with fresh tokens until the retries are used up; the last one shows.
         for (int attempt = 0; attempt <= PlaybackPolicy::maxLoadRetries; ++attempt) {
-            QTRY_VERIFY_WITH_TIMEOUT(logic.kind() == PlayerLogic::Ready, 15000);
+            QTRY_VERIFY2_WITH_TIMEOUT(logic.kind() == PlayerLogic::Ready,
+                                      qPrintable(QStringLiteral("attempt %1: state %2, %3").arg(attempt).arg(int(logic.kind())).arg(logic.message())),
+                                      15000);
             const QUrl stream(logic.streamUrl());
             const QString token = stream.path().section('/', -2, -2);
             QCOMPARE(token.size(), 32);
