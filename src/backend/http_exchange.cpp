@@ -1,6 +1,7 @@
 #include "http_exchange.h"
 
 #include "media_headers.h"
+#include "redirect_rules.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -191,11 +192,6 @@ QCoro::Task<Hop> sendOnce(QNetworkAccessManager *manager, QNetworkRequest reques
     co_return hop;
 }
 
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port() == b.port();
-}
-
 // A redirect to another origin takes nothing that belongs to this one: no signature or
 // credentials, and a Referer of the origin at most, as a browser does. (The jar gives each hop
 // its own cookies.)
@@ -209,10 +205,6 @@ void keepToOrigin(QNetworkRequest &request, const QUrl &next)
     }
 }
 
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
 
 } // namespace
 
@@ -223,7 +215,7 @@ QCoro::Task<HttpAnswer> exchangeHttp(QNetworkAccessManager *manager, QNetworkReq
     Hop hop;
     for (int redirects = 0;; ++redirects) {
         hop = co_await sendOnce(manager, request, verb, body, maxAnswerBytes);
-        if (!isRedirect(hop.status) || !hop.location.isValid() || hop.location.isEmpty())
+        if (!isHttpRedirect(hop.status) || !hop.location.isValid() || hop.location.isEmpty())
             break;
         if (redirects == maxRedirects)
             throw TransportError(TransportErrorKind::other, QStringLiteral("more than %1 redirects").arg(maxRedirects));
@@ -238,7 +230,7 @@ QCoro::Task<HttpAnswer> exchangeHttp(QNetworkAccessManager *manager, QNetworkReq
             body.clear();
             request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
         }
-        if (!sameOrigin(request.url(), hop.location))
+        if (!isSameOrigin(request.url(), hop.location))
             keepToOrigin(request, hop.location);
         request.setUrl(hop.location);
     }

@@ -1,5 +1,7 @@
 #include "media_headers.h"
 
+#include "redirect_rules.h"
+
 #include <algorithm>
 
 namespace {
@@ -21,12 +23,6 @@ bool pathMatches(const QString &requestPath, const QString &cookiePath)
     if (path == scope)
         return true;
     return path.startsWith(scope) && (scope.endsWith(QLatin1Char('/')) || path.at(scope.size()) == QLatin1Char('/'));
-}
-
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
 } // namespace
@@ -64,7 +60,7 @@ QByteArray MediaHeaders::refererFor(const QUrl &url) const
     const QUrl page(referer);
     if (referer.isEmpty() || !page.isValid())
         return {};
-    if (sameOrigin(page, url))
+    if (isSameOrigin(page, url))
         return page.adjusted(QUrl::RemoveFragment | QUrl::RemoveUserInfo).toEncoded();
     // Never from a secure page to a plain request; elsewhere only the page's origin.
     if (page.scheme() == QLatin1String("https") && url.scheme() != QLatin1String("https"))

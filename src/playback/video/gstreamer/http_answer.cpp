@@ -3,12 +3,9 @@
 
 #include "http_answer.h"
 
-namespace {
+#include "backend/redirect_rules.h"
 
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
+namespace {
 
 bool isDigits(const QByteArray &text)
 {
@@ -99,7 +96,7 @@ HttpAnswer::Verdict HttpAnswer::judge(const QUrl &requested) const
     if (transferCoded && length)
         return refuse("an answer with both a length and a transfer coding");
 
-    if (isRedirect(status) && !locations.isEmpty()) {
+    if (isHttpRedirect(status) && !locations.isEmpty()) {
         if (locations.size() > 1)
             return refuse("a redirect to more than one address");
         const QUrl target = QUrl::fromEncoded(locations.first());

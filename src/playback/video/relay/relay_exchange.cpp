@@ -1,5 +1,6 @@
 #include "relay_exchange.h"
 
+#include "backend/redirect_rules.h"
 #include "playback/video/relay/hls_playlist_rewrite.h"
 #include "playback/video/relay/relay_streams.h"
 
@@ -21,11 +22,6 @@ namespace {
 constexpr qint64 kSocketBacklog = 1024 * 1024;
 constexpr qint64 kReplyBuffer = 512 * 1024;
 constexpr int kTransferTimeoutMs = 15000;
-
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
 
 } // namespace
 
@@ -111,16 +107,14 @@ void RelayExchange::answerHead()
         return;
     m_headSeen = true;
     const int status = statusValue.toInt();
-    if (isRedirect(status)) {
+    if (isHttpRedirect(status)) {
         const QUrl next = m_url.resolved(QUrl::fromEncoded(m_reply->rawHeader("Location")));
         QNetworkReply *old = m_reply;
         m_reply = nullptr;
         old->disconnect(this);
         old->abort();
         old->deleteLater();
-        const bool downgrade = m_url.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
-        if (++m_hops > kMaxRedirects || !next.isValid() || (next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https"))
-            || downgrade || next.host().isEmpty()) {
+        if (++m_hops > kMaxRedirects || !isAllowedRedirect(m_url, next)) {
             qCWarning(lcRelay).noquote() << "MediaRelay: redirect refused after" << m_hops << "hops";
             return fail(502, "Bad Gateway");
         }
