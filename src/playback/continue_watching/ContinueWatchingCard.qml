@@ -116,7 +116,6 @@ Basic.AbstractButton {
                     text: card.positionText
                     textFormat: Text.PlainText
                     font.pixelSize: 12
-                    font.features: { "tnum": 1 }
                     color: AppPalette.onSurfaceVariant
                     elide: Text.ElideRight
                     Accessible.ignored: true

@@ -241,9 +241,9 @@ private slots:
         QCOMPARE(client.property(page.service(), kPlayer, "CanSeek").toBool(), true);
         QCOMPARE(client.property(page.service(), kPlayer, "CanPause").toBool(), true);
         QCOMPARE(client.property(page.service(), kPlayer, "Rate").toDouble(), 1.0);
-        const qlonglong position = client.property(page.service(), kPlayer, "Position").toLongLong();
-        QVERIFY(position > 0);
-        QVERIFY(position <= metadata.value("mpris:length").toLongLong());
+        // Read when asked: it moves on while playing.
+        QTRY_VERIFY_WITH_TIMEOUT(client.property(page.service(), kPlayer, "Position").toLongLong() > 0, 5000);
+        QVERIFY(client.property(page.service(), kPlayer, "Position").toLongLong() <= metadata.value("mpris:length").toLongLong());
         // The panel learnt the video from the announcement too, not only by asking.
         QVERIFY(!client.announced("Metadata").isEmpty());
         QCOMPARE(client.announced("Metadata").last().toMap().value("xesam:title").toString(), page.driver->pageTitle());
