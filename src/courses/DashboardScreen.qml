@@ -304,6 +304,15 @@ FocusScope {
                     id: continueWatching
                     objectName: "continue_watching_slot"
                     width: parent.width
+                    // A header that changes height keeps the cards in place and so slides itself
+                    // out of sight above; a view that was at its top stays there.
+                    property real shownHeight: 0
+                    onHeightChanged: {
+                        const grown = height - shownHeight;
+                        shownHeight = height;
+                        if (list.contentY - list.originY <= Math.max(0, grown) + 1)
+                            Qt.callLater(list.positionViewAtBeginning);
+                    }
                     Component.onCompleted: {
                         if (Router.hasPage("ZxrStudy.Playback", "ContinueWatchingSection"))
                             setSource(Router.pageUrl("ZxrStudy.Playback", "ContinueWatchingSection"),
