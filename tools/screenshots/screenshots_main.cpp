@@ -3,7 +3,7 @@
 // saves each as <folder>/<page>-<theme>.png: the README's pictures, regenerated, never edited.
 //   zxr-screenshots <folder> light|dark
 #include "app/app_start.h"
-#include "appearance/theme_controller.h"
+#include "appearance/theme/theme_controller.h"
 
 #include <QCoroTask>
 #include <QDir>
