@@ -4,33 +4,30 @@
 # runs the other way and fails if there is one.
 set -uo pipefail
 cd "$(dirname "$0")/../../src"
-# Subsystem folders by level; one level may include from any lower level, not from its own
-# neighbours (core and platform are one library, as app and embedding are; host is its program).
-level() {
-  case $1 in
-    core|platform) echo 1 ;; backend) echo 2 ;; appearance) echo 3 ;;
-    accounts|updates) echo 4 ;; courses) echo 5 ;; password|playback) echo 6 ;;
-    app|embedding|host) echo 7 ;; *) echo 0 ;;
-  esac
-}
-room() {
-  case $1 in
-    playback/video/*) echo 1 ;; playback/stream/*) echo 2 ;; playback/player/*) echo 3 ;;
-    playback/ui/*) echo 4 ;; playback/*) echo 5 ;; *) echo 0 ;;
-  esac
-}
-bad=0
-while IFS=: read -r file _ include; do
-  target=$(sed -E 's/.*#\s*include\s+"([^"]+)".*/\1/' <<<"$include")
-  [[ $target == */* ]] || continue
-  from=${file%%/*} to=${target%%/*}
-  lf=$(level "$from") lt=$(level "$to")
-  [ "$lt" = 0 ] && continue
-  if [ "$from" != "$to" ] && { [ "$lt" -gt "$lf" ] || { [ "$lt" = "$lf" ] && [ "$lf" != 1 ] && [ "$lf" != 7 ]; }; }; then
-    echo "upward: src/$file includes $target"; bad=1
-  elif [ "$from" = playback ] && [ "$(room "$target")" -gt "$(room "$file")" ]; then
-    echo "upward in playback: src/$file includes $target"; bad=1
-  fi
-done < <(grep -rn --include='*.cpp' --include='*.h' -E '^\s*#\s*include\s+"' .  | sed 's#^\./##')
-[ "$bad" = 0 ] && echo "no include runs upward"
-exit "$bad"
+grep -rn --include='*.cpp' --include='*.h' -E '^\s*#\s*include\s+"[^"]+/' . | awk '
+  # Subsystem folders by level; a level may include from any lower one, not from its own
+  # neighbours (core and platform are one library, as app and embedding are; host is its program).
+  function level(d) {
+    if (d == "core" || d == "platform") return 1; if (d == "backend") return 2
+    if (d == "appearance") return 3; if (d == "accounts" || d == "updates") return 4
+    if (d == "courses") return 5; if (d == "password" || d == "playback") return 6
+    if (d == "app" || d == "embedding" || d == "host") return 7; return 0
+  }
+  function room(p) {
+    if (p ~ /^playback\/video\//) return 1; if (p ~ /^playback\/stream\//) return 2
+    if (p ~ /^playback\/player\//) return 3; if (p ~ /^playback\/ui\//) return 4
+    if (p ~ /^playback\//) return 5; return 0
+  }
+  {
+    file = $0; sub(/^\.\//, "", file); sub(/:.*/, "", file)
+    target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+    from = file; sub(/\/.*/, "", from); to = target; sub(/\/.*/, "", to)
+    lf = level(from); lt = level(to)
+    if (lt == 0) next
+    if (from != to && (lt > lf || (lt == lf && lf != 1 && lf != 7))) {
+      print "upward: src/" file " includes " target; bad = 1
+    } else if (from == "playback" && room(target) > room(file)) {
+      print "upward in playback: src/" file " includes " target; bad = 1
+    }
+  }
+  END { if (!bad) print "no include runs upward"; exit bad }'
