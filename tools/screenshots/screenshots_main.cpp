@@ -4,7 +4,7 @@
 // README's pictures, regenerated, never edited.
 //   zxr-screenshots <folder> light|dark
 #include "app/app_start.h"
-#include "appearance/theme_controller.h"
+#include "appearance/theme/theme_controller.h"
 #include "core/router.h"
 
 #include <QCoroTask>

@@ -6,8 +6,8 @@
 
 #include "core/app_error.h"
 #include "core/service_registry.h"
-#include "courses/course_list_controller.h"
-#include "courses/course_service.h"
+#include "courses/dashboard/course_list_controller.h"
+#include "courses/catalogue/course_service.h"
 
 #include <QHash>
 #include <QLoggingCategory>

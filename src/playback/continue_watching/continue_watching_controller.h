@@ -3,7 +3,7 @@
 #include "playback/continue_watching/continue_watching_entry.h"
 #include "playback/continue_watching/continue_watching_list_model.h"
 
-#include "courses/course_list_controller.h"
+#include "courses/dashboard/course_list_controller.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "playback/continue_watching/continue_watching_texts.h"
 
-#include "playback/ui/player_texts.h"
+#include "playback/player/player_texts.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "playback/media_controls/mpris_player_adaptor.h"
 
 #include "playback/media_controls/mpris_media_session.h"
-#include "playback/ui/player_texts.h"
+#include "playback/player/player_texts.h"
 
 #include <iterator>
 

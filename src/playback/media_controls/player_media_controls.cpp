@@ -5,7 +5,7 @@
 #include "playback/player/player_screen_controller.h"
 #include "playback/player/seek_chain.h"
 #include "playback/ui/player_control_state.h"
-#include "playback/ui/player_texts.h"
+#include "playback/player/player_texts.h"
 #include "playback/video/adaptive_video_controller.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "courses/course_content_controller.h"
+#include "courses/course_pages/course_content_controller.h"
 
 #include <QPointer>
 #include <QString>

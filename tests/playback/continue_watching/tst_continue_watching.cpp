@@ -3,8 +3,8 @@
 #include "playback/player_fixture.h"
 
 #include "core/route_table.h"
-#include "courses/course_list_controller.h"
-#include "courses/course_service.h"
+#include "courses/dashboard/course_list_controller.h"
+#include "courses/catalogue/course_service.h"
 #include "platform/recording_url_launcher.h"
 #include "playback/continue_watching/continue_watching_controller.h"
 #include "playback/continue_watching/continue_watching_texts.h"
