@@ -8,7 +8,7 @@
 #include "accounts/session_store.h"
 #include "backend/json_decode.h"
 #include "core/app_config.h"
-#include "courses/course_answers.h"
+#include "courses/catalogue/course_answers.h"
 #include "platform/preference_store.h"
 #include "playback/stream/pre_play_decision.h"
 #include "updates/mobile_update_payload.h"

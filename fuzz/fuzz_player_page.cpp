@@ -5,7 +5,7 @@
 #include "fuzz_support.h"
 
 #include "backend/web_text.h"
-#include "playback/player/overlay_banner.h"
+#include "playback/stream/overlay_banner.h"
 #include "playback/stream/stream_page_rules.h"
 
 #include <QRegularExpression>

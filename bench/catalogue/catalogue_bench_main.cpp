@@ -1,9 +1,9 @@
 // Decoding and building the course records of large answers: one course of 5,000 videos in
 // 200 lessons (with documents), and a list of 300 courses. Prints the median and worst of the
 // runs in milliseconds of thread CPU time, plus the peak resident size of the process.
-#include "courses/chapter.h"
-#include "courses/chapter_list_model.h"
-#include "courses/course_repository.h"
+#include "courses/catalogue/chapter.h"
+#include "courses/course_pages/chapter_list_model.h"
+#include "courses/catalogue/course_repository.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 #include "app/app_modules.h"
 #include "app/configure_services.h"
 #include "core/module_page.h"
-#include "courses/course_list_controller.h"
+#include "courses/dashboard/course_list_controller.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>

@@ -15,11 +15,11 @@
 #include "app/app_modules.h"
 #include "app/configure_services.h"
 #include "core/module_page.h"
-#include "courses/course_find_controller.h"
-#include "courses/course_find_fold.h"
-#include "courses/course_find_index.h"
-#include "courses/course_find_search.h"
-#include "courses/course_list_controller.h"
+#include "courses/find/course_find_controller.h"
+#include "courses/find/course_find_fold.h"
+#include "courses/find/course_find_index.h"
+#include "courses/find/course_find_search.h"
+#include "courses/dashboard/course_list_controller.h"
 #include "platform/memory_release.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "app_modules.h"
 
-#include "accounts/password/password_routes.h"
+#include "password/password_routes.h"
 #include "core/route_table.h"
 #include "courses/course_routes.h"
 #include "playback/playback_routes.h"

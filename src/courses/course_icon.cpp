@@ -1,6 +1,6 @@
 #include "course_icon.h"
 
-#include "appearance/cached_picture_node.h"
+#include "appearance/kit/cached_picture_node.h"
 
 #include <QHash>
 #include <QPainter>

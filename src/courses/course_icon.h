@@ -5,7 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // The course pages' symbols, vector shapes on a 24x24 grid filled in one colour. Each look is
-// painted once and shared (appearance/cached_picture_node.h), and looks the same on the software and the
+// painted once and shared (appearance/kit/cached_picture_node.h), and looks the same on the software and the
 // OpenGL scene graphs. Decorative: the control that holds it carries the accessible name.
 class CourseIcon : public QQuickItem
 {

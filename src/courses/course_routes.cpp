@@ -1,7 +1,7 @@
 #include "course_routes.h"
 
-#include "course_content_controller.h"
-#include "course_service.h"
+#include "courses/course_pages/course_content_controller.h"
+#include "courses/catalogue/course_service.h"
 
 #include "core/route_table.h"
 #include "core/service_registry.h"

@@ -4,9 +4,9 @@
 #include "backend/api_client.h"
 #include "core/api_settings.h"
 #include "core/service_registry.h"
-#include "course_api.h"
-#include "course_repository.h"
-#include "course_service.h"
+#include "courses/catalogue/course_api.h"
+#include "courses/catalogue/course_repository.h"
+#include "courses/catalogue/course_service.h"
 #include "platform/url_launcher.h"
 
 void registerCourseServices(ServiceRegistry &registry)

@@ -6,8 +6,8 @@
 
 #include "core/route_table.h"
 #include "core/service_registry.h"
-#include "courses/course_content_controller.h"
-#include "courses/course_service.h"
+#include "courses/course_pages/course_content_controller.h"
+#include "courses/catalogue/course_service.h"
 
 void registerPlaybackRoutes()
 {

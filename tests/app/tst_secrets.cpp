@@ -3,10 +3,10 @@
 // profile. Afterwards neither the log nor any file the app wrote in its home may hold a secret:
 // a password, a web session cookie, tokenLogin, the per-sign-in signing key, the reset code or
 // token.
-#include "accounts/password/password_fixture.h"
+#include "password/password_fixture.h"
 
 #include "accounts/auth_flow.h"
-#include "accounts/password/password_reset_service.h"
+#include "password/reset/password_reset_service.h"
 #include "platform/recording_url_launcher.h"
 #include "playback/playback_services.h"
 #include "playback/player/playback_policy.h"

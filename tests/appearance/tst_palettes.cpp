@@ -1,5 +1,5 @@
-#include "appearance/app_palette.h"
-#include "appearance/palettes.h"
+#include "appearance/theme/app_palette.h"
+#include "appearance/theme/palettes.h"
 
 #include <QtTest>
 

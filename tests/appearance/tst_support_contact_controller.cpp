@@ -1,5 +1,5 @@
-#include "appearance/contact_link.h"
-#include "appearance/support_contact_controller.h"
+#include "appearance/support_contact/contact_link.h"
+#include "appearance/support_contact/support_contact_controller.h"
 
 #include "core/app_error.h"
 #include "platform/recording_url_launcher.h"

@@ -1,7 +1,7 @@
-#include "appearance/app_palette.h"
-#include "appearance/system_color_scheme.h"
-#include "appearance/theme_controller.h"
-#include "appearance/theme_preference_store.h"
+#include "appearance/theme/app_palette.h"
+#include "appearance/theme/system_color_scheme.h"
+#include "appearance/theme/theme_controller.h"
+#include "appearance/theme/theme_preference_store.h"
 #include "core/notice_center.h"
 #include "platform/preference_store.h"
 

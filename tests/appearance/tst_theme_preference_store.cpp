@@ -1,4 +1,4 @@
-#include "appearance/theme_preference_store.h"
+#include "appearance/theme/theme_preference_store.h"
 #include "platform/preference_store.h"
 
 #include <QFile>

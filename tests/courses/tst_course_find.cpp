@@ -1,8 +1,8 @@
-#include "courses/course_find_controller.h"
-#include "courses/course_find_fold.h"
-#include "courses/course_find_index.h"
-#include "courses/course_find_search.h"
-#include "courses/course_repository.h"
+#include "courses/find/course_find_controller.h"
+#include "courses/find/course_find_fold.h"
+#include "courses/find/course_find_index.h"
+#include "courses/find/course_find_search.h"
+#include "courses/catalogue/course_repository.h"
 
 #include <QAbstractItemModelTester>
 #include <QRegularExpression>

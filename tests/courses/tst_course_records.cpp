@@ -1,10 +1,10 @@
-#include "courses/chapter.h"
-#include "courses/course_content_controller.h"
-#include "courses/course_contents_list_model.h"
-#include "courses/course_find_target.h"
-#include "courses/course_item.h"
-#include "courses/course_repository.h"
-#include "courses/course_service.h"
+#include "courses/catalogue/chapter.h"
+#include "courses/course_pages/course_content_controller.h"
+#include "courses/course_pages/course_contents_list_model.h"
+#include "courses/find/course_find_target.h"
+#include "courses/catalogue/course_item.h"
+#include "courses/catalogue/course_repository.h"
+#include "courses/catalogue/course_service.h"
 
 #include "backend/json_decode.h"
 

@@ -2,11 +2,11 @@
 #include "accounts/refusing_secure_store.h"
 
 #include "backend/session_kicked_error.h"
-#include "courses/course_api.h"
-#include "courses/course_content_controller.h"
-#include "courses/course_list_controller.h"
-#include "courses/course_repository.h"
-#include "courses/course_service.h"
+#include "courses/catalogue/course_api.h"
+#include "courses/course_pages/course_content_controller.h"
+#include "courses/dashboard/course_list_controller.h"
+#include "courses/catalogue/course_repository.h"
+#include "courses/catalogue/course_service.h"
 #include "courses/course_services.h"
 #include "platform/recording_url_launcher.h"
 

@@ -1,4 +1,4 @@
-#include "courses/cover_picture.h"
+#include "courses/dashboard/cover_picture.h"
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>

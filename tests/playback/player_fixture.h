@@ -13,7 +13,7 @@
 #include "backend/web_session_client.h"
 #include "core/api_settings.h"
 #include "core/service_registry.h"
-#include "courses/course_api.h"
+#include "courses/catalogue/course_api.h"
 #include "courses/course_services.h"
 #include "platform/preference_store.h"
 #include "platform/secure_store.h"

@@ -3,8 +3,8 @@
 #include "playback/player_fixture.h"
 
 #include "core/route_table.h"
-#include "courses/course_content_controller.h"
-#include "courses/course_service.h"
+#include "courses/course_pages/course_content_controller.h"
+#include "courses/catalogue/course_service.h"
 #include "playback/playback_routes.h"
 #include "playback/player/player_args.h"
 #include "platform/recording_url_launcher.h"

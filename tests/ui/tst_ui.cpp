@@ -1,6 +1,6 @@
 #include "app/app_modules.h"
 #include "app/configure_services.h"
-#include "appearance/support_contact_controller.h"
+#include "appearance/support_contact/support_contact_controller.h"
 #include "platform/recording_url_launcher.h"
 #include "playback/video/libmpv_backend.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/player/overlay_banner.h"
+#include "playback/stream/overlay_banner.h"
 
 #include <QList>
 #include <QPointF>

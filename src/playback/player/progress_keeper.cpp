@@ -3,7 +3,7 @@
 #include "playback/video/adaptive_video_controller.h"
 #include "playback/video/condition_wait.h"
 #include "playback/video/pause_quietly.h"
-#include "playback/ui/player_texts.h"
+#include "player_texts.h"
 #include "playback/player/progress_rules.h"
 #include "playback/player/progress_store.h"
 #include "playback/player/seek_chain.h"

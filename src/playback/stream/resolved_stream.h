@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/player/overlay_banner.h"
+#include "overlay_banner.h"
 #include "playback/video/stream_headers.h"
 
 #include <QList>

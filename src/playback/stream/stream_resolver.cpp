@@ -7,7 +7,7 @@
 #include "backend/web_session_client.h"
 #include "backend/web_session_error.h"
 #include "playback/stream/playback_api.h"
-#include "playback/player/overlay_banner.h"
+#include "overlay_banner.h"
 #include "playback/stream/stream_page_rules.h"
 
 StreamResolver::StreamResolver(std::shared_ptr<WebSessionClient> web, std::shared_ptr<PlaybackApi> playbackApi,

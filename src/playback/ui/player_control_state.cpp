@@ -2,7 +2,7 @@
 
 #include "playback/video/adaptive_video_controller.h"
 #include "playback/player/extra_volume_warning_store.h"
-#include "playback/ui/player_texts.h"
+#include "playback/player/player_texts.h"
 
 #include "core/app_config.h"
 #include "core/app_error.h"

@@ -1,4 +1,4 @@
-#include "playback/player/overlay_banner.h"
+#include "playback/stream/overlay_banner.h"
 
 #include <QTest>
 

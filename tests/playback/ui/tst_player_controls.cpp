@@ -6,7 +6,7 @@
 #include "platform/preference_store.h"
 #include "playback/player/extra_volume_warning_store.h"
 #include "playback/ui/player_control_state.h"
-#include "playback/ui/player_texts.h"
+#include "playback/player/player_texts.h"
 #include "support/test_env.h"
 
 #include <QCoroTask>

@@ -1,0 +1,172 @@
+#include "course_contents_list_model.h"
+
+#include "course_content_controller.h"
+#include "courses/model_row.h"
+
+void CourseContentsListModel::setController(CourseContentController *controller)
+{
+    if (controller == m_controller)
+        return;
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
+    m_controller = controller;
+    if (m_controller)
+        connect(m_controller, &CourseContentController::stateChanged, this, &CourseContentsListModel::rebuild);
+    emit controllerChanged();
+    rebuild();
+}
+
+void CourseContentsListModel::setFilter(const QString &filter)
+{
+    const QString trimmed = filter.trimmed();
+    if (trimmed == m_filter)
+        return;
+    m_filter = trimmed;
+    emit filterChanged();
+    rebuild();
+}
+
+void CourseContentsListModel::setCurrentVideoId(const QString &id)
+{
+    if (id == m_currentVideoId)
+        return;
+    m_currentVideoId = id;
+    emit currentVideoIdChanged();
+    markCurrent();
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {CurrentRole, HoldsCurrentRole});
+}
+
+void CourseContentsListModel::rebuild()
+{
+    QList<Chapter> chapters = m_controller ? m_controller->chapters() : QList<Chapter>();
+    QList<CourseContentsRow> rows = filterCourseContents(chapters, m_filter);
+    if (chapters == m_chapters && rows == m_rows)
+        return;
+    const bool countChanges = rows.size() != m_rows.size();
+    beginResetModel();
+    m_chapters = std::move(chapters);
+    m_rows = std::move(rows);
+    markCurrent();
+    endResetModel();
+    if (countChanges)
+        emit countChanged();
+}
+
+void CourseContentsListModel::markCurrent()
+{
+    const int before = m_currentRow;
+    m_currentRow = -1;
+    m_chaptersHoldingCurrent.clear();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const CourseContentsRow &row = m_rows[i];
+        if (row.kind == CourseContentsRow::Kind::video && lessonOf(row).parts[row.item].id == m_currentVideoId) {
+            if (m_currentRow < 0)
+                m_currentRow = i;
+            m_chaptersHoldingCurrent.insert(row.chapter);
+        }
+    }
+    if (before != m_currentRow)
+        emit currentRowChanged();
+}
+
+const Lesson &CourseContentsListModel::lessonOf(const CourseContentsRow &row) const
+{
+    return m_chapters[row.chapter].lessons[row.lesson];
+}
+
+QVariantMap CourseContentsListModel::videoAt(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].kind != CourseContentsRow::Kind::video)
+        return {};
+    const CourseContentsRow &r = m_rows[row];
+    return lessonOf(r).parts[r.item].toVariantMap(r.item + 1);
+}
+
+QVariantMap CourseContentsListModel::documentAt(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].kind != CourseContentsRow::Kind::document)
+        return {};
+    const CourseContentsRow &r = m_rows[row];
+    return lessonOf(r).resources[r.item].toVariantMap(r.number);
+}
+
+QVariantMap CourseContentsListModel::get(int row) const
+{
+    return modelRow(*this, row);
+}
+
+int CourseContentsListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant CourseContentsListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    using Kind = CourseContentsRow::Kind;
+    const CourseContentsRow &row = m_rows[index.row()];
+    const Chapter &chapter = m_chapters[row.chapter];
+    switch (role) {
+    case RowKindRole:
+        return int(row.kind);
+    case ChapterIdRole:
+        return chapter.id;
+    case NumberLineRole:
+        return QStringLiteral("Chương %1:").arg(row.chapter + 1);
+    case HoldsCurrentRole:
+        return m_chaptersHoldingCurrent.contains(row.chapter);
+    case LastInChapterRole:
+        return row.lastInChapter;
+    default:
+        break;
+    }
+    switch (row.kind) {
+    case Kind::chapter:
+        return role == TitleRole ? QVariant(chapter.title()) : QVariant();
+    case Kind::lesson:
+        return role == TitleRole ? QVariant(lessonOf(row).title) : QVariant();
+    case Kind::video: {
+        const VideoPart &part = lessonOf(row).parts[row.item];
+        switch (role) {
+        case TitleRole:
+            return part.name;
+        case ItemIdRole:
+            return part.id;
+        case DurationRole:
+            return part.duration;
+        case ViewStateRole:
+            return part.viewState;
+        case CurrentRole:
+            return part.id == m_currentVideoId;
+        default:
+            return {};
+        }
+    }
+    case Kind::document: {
+        const LessonResource &resource = lessonOf(row).resources[row.item];
+        switch (role) {
+        case TitleRole:
+            return resource.rowTitle(row.number);
+        case ItemIdRole:
+            return resource.id;
+        case DownloadedRole:
+            return resource.downloaded;
+        default:
+            return {};
+        }
+    }
+    }
+    return {};
+}
+
+QHash<int, QByteArray> CourseContentsListModel::roleNames() const
+{
+    return {
+        {RowKindRole, "rowKind"},         {ChapterIdRole, "chapterId"},     {NumberLineRole, "numberLine"},
+        {TitleRole, "title"},             {ItemIdRole, "itemId"},           {DurationRole, "duration"},
+        {ViewStateRole, "viewState"},     {DownloadedRole, "downloaded"},   {CurrentRole, "current"},
+        {HoldsCurrentRole, "holdsCurrent"}, {LastInChapterRole, "lastInChapter"},
+    };
+}
