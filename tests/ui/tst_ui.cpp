@@ -1,11 +1,15 @@
 #include "app/app_modules.h"
 #include "app/configure_services.h"
+#include "accounts/user_session.h"
 #include "appearance/support_contact/support_contact_controller.h"
+#include "courses/course_pages/course_detail_args.h"
+#include "courses/course_pages/player_args.h"
 #include "platform/recording_url_launcher.h"
 #include "playback/video/libmpv_backend.h"
 
 #include <QCoroTask>
 #include <QDebug>
+#include <QJsonObject>
 
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -50,6 +54,35 @@ private:
     std::shared_ptr<RecordingUrlLauncher> m_launcher;
 };
 
+// Route records from the fields a test names, as the pages that push them would have them.
+class UiRecords : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE UserSession session(const QVariantMap &fields) const
+    {
+        return UserSession::fromJson(QJsonObject::fromVariantMap(fields));
+    }
+    Q_INVOKABLE CourseItem course(const QVariantMap &fields) const { return CourseItem::fromVariantMap(fields); }
+    // {courseId, kind, chapterId, lessonId, itemId} as the find index gives them.
+    Q_INVOKABLE CourseFindTarget target(const QVariantMap &fields) const
+    {
+        return CourseFindTarget::fromVariant(fields).value_or(CourseFindTarget());
+    }
+    Q_INVOKABLE CourseDetailArgs courseDetail(const QVariantMap &session, const CourseItem &course) const
+    {
+        return {this->session(session), course, std::nullopt};
+    }
+    Q_INVOKABLE PlayerArgs player(const QString &userId, const QString &courseId, const QString &videoId,
+                                  const QString &title) const
+    {
+        return {userId, courseId, videoId, title, nullptr};
+    }
+};
+
 class UiTestSetup : public QObject
 {
     Q_OBJECT
@@ -72,6 +105,8 @@ public slots:
         }
         registerAppModules();
         qmlRegisterType<PreviewSupportContact>("ZxrStudyTest", 1, 0, "PreviewSupportContact");
+        qmlRegisterSingletonType<UiRecords>("ZxrStudyTest", 1, 0, "Records",
+                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new UiRecords; });
         engine->addImportPath(QStringLiteral("qrc:/"));
     }
 };

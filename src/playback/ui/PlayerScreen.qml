@@ -16,17 +16,19 @@ FocusScope {
     id: page
     objectName: "player_screen"
 
-    property RouteScope route
-    readonly property var args: route ? route.args : ({})
-    readonly property PlayerLogic logic: route && route.holders ? route.holders.logic : null
-    readonly property CourseContentController contents: route && route.holders ? route.holders.content || null : null
+    required property RouteScope route
+    required property playerArgs args
+    required property PlayerLogic logic
+    // The course's contents for the table of contents.
+    required property CourseContentController content
+    readonly property CourseContentController contents: content
     readonly property AdaptiveVideoController controller: driver.controller
 
     property bool fullScreen: false
     readonly property bool wide: width >= 1000 && !fullScreen
     readonly property string watermarkText: AuthFlow.session && AuthFlow.session.userName ? AuthFlow.session.userName : ""
     // The current video: the ready state's, or the route's while none is ready.
-    readonly property string currentVideoId: logic && logic.hasReady ? logic.videoId : (args.videoId || "")
+    readonly property string currentVideoId: logic && logic.hasReady ? logic.videoId : args.videoId
 
     function close() {
         if (fullScreen)
@@ -82,15 +84,14 @@ FocusScope {
         }
     }
 
-    function selectVideo(video) {
-        if (video)
-            driver.selectVideo(args.courseId || "", video.id, video.name || "");
+    function selectVideo(videoId, title) {
+        driver.selectVideo(args.courseId, videoId, title);
     }
 
     PlayerScreenController {
         id: driver
         logic: page.logic
-        userId: page.args.userId || ""
+        userId: page.args.userId
         onSignOutRequested: AuthFlow.signOut()
         onKickDetected: message => AuthFlow.kickDetected(message)
         onResumeQuestion: positionText => {
@@ -101,7 +102,7 @@ FocusScope {
 
     Component.onCompleted: {
         if (driver.pageTitle === "")
-            driver.pageTitle = page.args.title || "";
+            driver.pageTitle = page.args.title;
         forceActiveFocus();
     }
     // Closing: the driver saves and disposes the controller after the last write.
@@ -167,7 +168,7 @@ FocusScope {
             anchors.right: contentsButton.visible ? contentsButton.left : parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            text: driver.pageTitle !== "" ? driver.pageTitle : (page.args.title || "")
+            text: driver.pageTitle !== "" ? driver.pageTitle : (page.args.title)
             textFormat: Text.PlainText
             color: AppPalette.onSurface
             font.pixelSize: 18
@@ -300,7 +301,7 @@ FocusScope {
                     Behavior on opacity { NumberAnimation { duration: 200 } }
                     onActiveFocusChanged: if (activeFocus) driver.showControls()
                     controller: driver.controller
-                    userId: page.args.userId || ""
+                    userId: page.args.userId
                     canSeek: page.logic ? page.logic.canSeek : false
                     fullScreen: page.fullScreen
                     narrow: page.width < 360
@@ -373,12 +374,12 @@ FocusScope {
             visible: page.wide
             active: page.wide
             sourceComponent: CourseContentsPanel {
-                userId: page.args.userId || ""
-                courseId: page.args.courseId || ""
+                userId: page.args.userId
+                courseId: page.args.courseId
                 currentVideoId: page.currentVideoId
                 closeOnSelect: false
                 controller: page.contents
-                onSelect: video => page.selectVideo(video)
+                onSelect: (videoId, title) => page.selectVideo(videoId, title)
             }
         }
     }
@@ -396,13 +397,13 @@ FocusScope {
             anchors.fill: parent
             active: !page.wide && !page.fullScreen
             sourceComponent: CourseContentsPanel {
-                userId: page.args.userId || ""
-                courseId: page.args.courseId || ""
+                userId: page.args.userId
+                courseId: page.args.courseId
                 currentVideoId: page.currentVideoId
                 closeOnSelect: true
                 controller: page.contents
                 onCloseRequested: drawer.close()
-                onSelect: video => page.selectVideo(video)
+                onSelect: (videoId, title) => page.selectVideo(videoId, title)
             }
         }
     }
