@@ -135,7 +135,7 @@ void startCycles()
         *cycle = [run, userId, cycle] {
             Router::instance().push(QStringLiteral("/player"),
                                     QVariant::fromValue(PlayerArgs{userId, QStringLiteral("KH01"),
-                                                                   QStringLiteral("V1111"), QStringLiteral("Bench"), nullptr}));
+                                                                   QStringLiteral("V1111"), QStringLiteral("Bench"), nullptr, QString()}));
             QTimer::singleShot(run->playMs, qApp, [run, cycle] {
                 run->played = playedMs();
                 Router::instance().pop();

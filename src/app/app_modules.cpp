@@ -14,6 +14,7 @@ void registerAppModules()
     done = true;
     RouteTable::setNotFoundPage({QStringLiteral("ZxrStudy"), QStringLiteral("RouteNotFoundScreen")});
     PageSlots::instance().setVersionFooter({QStringLiteral("ZxrStudy.Updates"), QStringLiteral("VersionFooter")});
+    PageSlots::instance().setContinueWatching({QStringLiteral("ZxrStudy.Playback"), QStringLiteral("ContinueWatchingSection")});
     registerPasswordRoutes();
     registerCourseRoutes();
     registerPlaybackRoutes();

@@ -15,11 +15,26 @@ PageSlots *PageSlots::create(QQmlEngine *, QJSEngine *)
     return qmlInstance(instance());
 }
 
-void PageSlots::setVersionFooter(const ModulePage &page)
+namespace {
+// A page the build does not have fills nothing.
+bool fill(QUrl &slot, const ModulePage &page)
 {
     const QUrl url = page.exists() ? page.url() : QUrl();
-    if (url == m_versionFooter)
-        return;
-    m_versionFooter = url;
-    emit changed();
+    if (url == slot)
+        return false;
+    slot = url;
+    return true;
+}
+} // namespace
+
+void PageSlots::setVersionFooter(const ModulePage &page)
+{
+    if (fill(m_versionFooter, page))
+        emit changed();
+}
+
+void PageSlots::setContinueWatching(const ModulePage &page)
+{
+    if (fill(m_continueWatching, page))
+        emit changed();
 }

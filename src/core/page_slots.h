@@ -20,6 +20,8 @@ class PageSlots : public QObject
     // The line with the maker and the installed version under the login page, the dashboard and
     // the profile page.
     Q_PROPERTY(QUrl versionFooter READ versionFooter NOTIFY changed)
+    // The player's "continue watching" row on the dashboard.
+    Q_PROPERTY(QUrl continueWatching READ continueWatching NOTIFY changed)
 
 public:
     explicit PageSlots(QObject *parent);
@@ -29,10 +31,13 @@ public:
 
     QUrl versionFooter() const { return m_versionFooter; }
     void setVersionFooter(const ModulePage &page);
+    QUrl continueWatching() const { return m_continueWatching; }
+    void setContinueWatching(const ModulePage &page);
 
 signals:
     void changed();
 
 private:
     QUrl m_versionFooter;
+    QUrl m_continueWatching;
 };

@@ -490,7 +490,7 @@ private slots:
         // The player is told who watches which video of which course, with the same contents.
         const PlayerArgs player = CourseRouteArgs::player(lesson, QStringLiteral("v2"), QStringLiteral("Đạo hàm"));
         QCOMPARE(player, (PlayerArgs{QStringLiteral("101"), QStringLiteral("KH01"), QStringLiteral("v2"),
-                                     QStringLiteral("Đạo hàm"), &content}));
+                                     QStringLiteral("Đạo hàm"), &content, QString()}));
     }
 
     void panelFilter_data()

@@ -63,7 +63,7 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(loaded->kind() != CourseContentController::Loading, 10000);
         }
 
-        PlayerArgs args{QStringLiteral("101"), QStringLiteral("KH01"), QStringLiteral("V1111"), QString(), loaded};
+        PlayerArgs args{QStringLiteral("101"), QStringLiteral("KH01"), QStringLiteral("V1111"), QString(), loaded, QString()};
         QObject scope;
         const RouteHolders holders = RouteTable::find(QStringLiteral("/player"))->holders(QVariant::fromValue(args), &scope);
         auto *content = qobject_cast<CourseContentController *>(holders.value(QStringLiteral("content")).value<QObject *>());

@@ -3,6 +3,7 @@
 #include "accounts/user_session.h"
 #include "appearance/support_contact/support_contact_controller.h"
 #include "courses/course_pages/course_detail_args.h"
+#include "courses/course_pages/lesson_args.h"
 #include "courses/course_pages/player_args.h"
 #include "platform/recording_url_launcher.h"
 #include "playback/video/libmpv_backend.h"
@@ -76,10 +77,22 @@ public:
     {
         return {this->session(session), course, std::nullopt};
     }
-    Q_INVOKABLE PlayerArgs player(const QString &userId, const QString &courseId, const QString &videoId,
-                                  const QString &title) const
+    // An empty lesson of one chapter.
+    Q_INVOKABLE LessonArgs lesson(const QVariantMap &session, const CourseItem &course, const QString &chapterId,
+                                  const QString &lessonId, const QString &lessonTitle) const
     {
-        return {userId, courseId, videoId, title, nullptr};
+        LessonArgs args;
+        args.session = this->session(session);
+        args.course = course;
+        args.chapter.id = chapterId;
+        args.lesson.id = lessonId;
+        args.lesson.title = lessonTitle;
+        return args;
+    }
+    Q_INVOKABLE PlayerArgs player(const QString &userId, const QString &courseId, const QString &videoId,
+                                  const QString &title, const QString &courseName = {}) const
+    {
+        return {userId, courseId, videoId, title, nullptr, courseName};
     }
 };
 

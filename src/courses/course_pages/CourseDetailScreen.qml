@@ -16,6 +16,8 @@ FocusScope {
     required property CourseContentController content
     readonly property CourseContentController controller: content
     readonly property courseItem course: args.course
+    // What the window is called while this page is on top.
+    readonly property string windowTitle: course.name
     // What the find dialog searches: this course and, once loaded, its content.
     property CourseFindController findController: CourseFindController {}
     readonly property bool findDialogOpen: finder.isOpen

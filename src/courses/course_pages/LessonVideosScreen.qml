@@ -13,6 +13,8 @@ FocusScope {
     required property lessonArgs args
     // The lesson's videos, then its documents.
     required property LessonItemListModel items
+    // What the window is called while this page is on top.
+    readonly property string windowTitle: args.courseName
 
     function openDocument(row) {
         const doc = items.documentAt(row);

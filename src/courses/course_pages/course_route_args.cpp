@@ -30,5 +30,5 @@ QVariant CourseRouteArgs::lesson(const CourseDetailArgs &course, CourseContentCo
 
 PlayerArgs CourseRouteArgs::player(const LessonArgs &lesson, const QString &videoId, const QString &title)
 {
-    return {lesson.session.idUser, lesson.course.id, videoId, title, lesson.content};
+    return {lesson.session.idUser, lesson.course.id, videoId, title, lesson.content, lesson.course.name};
 }

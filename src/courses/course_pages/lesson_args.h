@@ -17,6 +17,7 @@ struct LessonArgs {
     QML_VALUE_TYPE(lessonArgs)
     Q_PROPERTY(QString userId READ userId CONSTANT)
     Q_PROPERTY(QString courseId READ courseId CONSTANT)
+    Q_PROPERTY(QString courseName READ courseName CONSTANT)
     Q_PROPERTY(QString chapterId READ chapterId CONSTANT)
     Q_PROPERTY(QString lessonId READ lessonId CONSTANT)
     Q_PROPERTY(QString lessonTitle READ lessonTitle CONSTANT)
@@ -32,6 +33,7 @@ public:
 
     QString userId() const { return session.idUser; }
     QString courseId() const { return course.id; }
+    QString courseName() const { return course.name; }
     QString chapterId() const { return chapter.id; }
     QString lessonId() const { return lesson.id; }
     QString lessonTitle() const { return lesson.title; }

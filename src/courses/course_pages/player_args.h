@@ -16,6 +16,7 @@ struct PlayerArgs {
     Q_PROPERTY(QString courseId MEMBER courseId CONSTANT)
     Q_PROPERTY(QString videoId MEMBER videoId CONSTANT)
     Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString courseName MEMBER courseName CONSTANT)
 
 public:
     QString userId;
@@ -23,6 +24,7 @@ public:
     QString videoId;
     QString title; // as listed in the course; may be empty
     QPointer<CourseContentController> content; // may be absent, or of another course
+    QString courseName; // for the desktop's media controls; may be empty
 
     bool operator==(const PlayerArgs &) const = default;
 };
