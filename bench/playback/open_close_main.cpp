@@ -8,6 +8,7 @@
 #include "app/run_app.h"
 #include "core/router.h"
 #include "core/service_registry.h"
+#include "courses/course_pages/player_args.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -133,10 +134,8 @@ void startCycles()
         auto cycle = std::make_shared<std::function<void()>>();
         *cycle = [run, userId, cycle] {
             Router::instance().push(QStringLiteral("/player"),
-                                    QVariantMap{{QStringLiteral("userId"), userId},
-                                                {QStringLiteral("courseId"), QStringLiteral("KH01")},
-                                                {QStringLiteral("videoId"), QStringLiteral("V1111")},
-                                                {QStringLiteral("title"), QStringLiteral("Bench")}});
+                                    QVariant::fromValue(PlayerArgs{userId, QStringLiteral("KH01"),
+                                                                   QStringLiteral("V1111"), QStringLiteral("Bench"), nullptr, QString()}));
             QTimer::singleShot(run->playMs, qApp, [run, cycle] {
                 run->played = playedMs();
                 Router::instance().pop();

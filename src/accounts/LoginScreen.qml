@@ -35,7 +35,7 @@ Rectangle {
     }
 
     function openPasswordReset() {
-        const scope = Router.push("/forget-password", {});
+        const scope = Router.push("/forget-password");
         resetResult.target = scope;
     }
 
@@ -198,13 +198,13 @@ Rectangle {
         }
     }
 
-    // The version footer of the updates module, when the app has it.
+    // The version footer, when the app has filled its slot.
     Loader {
         id: footer
         objectName: "login_version_footer"
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        source: Router.hasPage("ZxrStudy.Updates", "VersionFooter") ? Router.pageUrl("ZxrStudy.Updates", "VersionFooter") : ""
+        source: PageSlots.versionFooter
     }
 }

@@ -82,6 +82,13 @@ QVariantMap AuthFlow::session() const
     return {};
 }
 
+UserSession AuthFlow::signedIn() const
+{
+    if (auto signedIn = std::get_if<::Authenticated>(&m_state))
+        return signedIn->session;
+    return {};
+}
+
 void AuthFlow::emitState(AuthState state)
 {
     if (state == m_state)

@@ -28,6 +28,8 @@ class AuthFlow : public QObject
     Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap session READ session NOTIFY stateChanged)
+    // The same student as a record (an empty one when nobody is signed in): what pages pass on.
+    Q_PROPERTY(UserSession signedIn READ signedIn NOTIFY stateChanged)
 
 public:
     enum Kind { AuthInitial, AuthLoading, Authenticated, SessionKicked, Unauthenticated };
@@ -46,6 +48,7 @@ public:
     QString message() const;
     // The session's JSON form when signed in, else an empty map.
     QVariantMap session() const;
+    UserSession signedIn() const;
 
     // After closing, the session guard's kicked callback adds nothing.
     void close();

@@ -3,11 +3,20 @@
 #include <QJsonObject>
 #include <QString>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-// The signed-in student. An immutable value: changes are made on copies.
+// The signed-in student. An immutable value: changes are made on copies. Pages see who it is,
+// never the web site's cookies or tokens.
 struct UserSession {
+    Q_GADGET
+    QML_VALUE_TYPE(userSession)
+    Q_PROPERTY(QString idUser MEMBER idUser CONSTANT)
+    Q_PROPERTY(QString userName MEMBER userName CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+
+public:
     QString idUser;
     QString userName;
     QString name;

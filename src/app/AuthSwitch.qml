@@ -50,7 +50,7 @@ Item {
         id: signedIn
         DashboardScreen {
             // The session as it was when the dashboard opened; a new sign-in builds a new one.
-            session: AuthFlow.session
+            session: AuthFlow.signedIn
             onSignOutRequested: AuthFlow.signOut()
             // First shown, or on top again: the desktop check, then the mobile one (neither waits).
             onBecameVisible: {

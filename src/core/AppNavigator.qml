@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic as Basic
 import ZxrStudy.Core
 
 // The one navigator: its first page is the home page, every other page is pushed by Router
-// and built from the page's RouteScope (pages declare `property RouteScope route`).
+// and built from the page's RouteScope (pages declare `required property RouteScope route`, and
+// `args` and a property per holder as the route gives them).
 Basic.StackView {
     id: navigator
     objectName: "navigator"
@@ -30,7 +31,7 @@ Basic.StackView {
     Connections {
         target: Router
         function onPushRequested(scope) {
-            const page = navigator.push(scope.pageUrl, { route: scope });
+            const page = navigator.push(scope.pageUrl, scope.initialProperties);
             if (page)
                 Router.attach(scope, page);
             else

@@ -18,11 +18,20 @@ ModulePage &notFound()
 }
 } // namespace
 
-void RouteTable::add(const QString &name, const ModulePage &page, RouteHolderFactory holders)
+void RouteTable::add(const QString &name, const ModulePage &page, std::function<RouteHolders(QObject *)> holders)
 {
-    if (name == QLatin1String("/") || table().contains(name))
-        throw AppError(QStringLiteral("RouteTable: route already defined: ") + name);
-    table().insert(name, RouteEntry{name, page, std::move(holders)});
+    RouteHolderFactory factory;
+    if (holders)
+        factory = [holders](const QVariant &, QObject *scope) { return holders(scope); };
+    addEntry(RouteEntry{name, page, QMetaType(), std::move(factory)});
+}
+
+void RouteTable::addEntry(RouteEntry entry)
+{
+    if (entry.name == QLatin1String("/") || table().contains(entry.name))
+        throw AppError(QStringLiteral("RouteTable: route already defined: ") + entry.name);
+    const QString name = entry.name;
+    table().insert(name, std::move(entry));
 }
 
 std::optional<RouteEntry> RouteTable::find(const QString &name)

@@ -23,12 +23,19 @@ Router *Router::create(QQmlEngine *, QJSEngine *)
     return qmlInstance(instance());
 }
 
-RouteScope *Router::push(const QString &name, const QVariantMap &args)
+RouteScope *Router::push(const QString &name, const QVariant &args)
 {
     const auto entry = RouteTable::find(name);
+    // A record of another type is a programming error of the page that pushed it.
+    if (entry && entry->argsType.isValid() && args.metaType() != entry->argsType) {
+        qCWarning(lcRouter).noquote() << "Router: cannot open" << name << "- its argument is"
+                                      << (args.isValid() ? args.typeName() : "missing") << "instead of"
+                                      << entry->argsType.name();
+        return nullptr;
+    }
     const ModulePage page = entry ? entry->page : RouteTable::notFoundPage();
     // Owned by the router until the navigator hands it to the page it builds.
-    auto *scope = new RouteScope(name, args, page, this);
+    auto *scope = new RouteScope(name, args, page, entry && entry->argsType.isValid(), this);
     QQmlEngine::setObjectOwnership(scope, QQmlEngine::CppOwnership);
     if (entry && entry->holders) {
         try {
@@ -94,16 +101,6 @@ void Router::popToHome()
 bool Router::hasRoute(const QString &name) const
 {
     return RouteTable::find(name).has_value();
-}
-
-bool Router::hasPage(const QString &module, const QString &page) const
-{
-    return ModulePage{module, page}.exists();
-}
-
-QUrl Router::pageUrl(const QString &module, const QString &page) const
-{
-    return ModulePage{module, page}.url();
 }
 
 QString Router::topName() const

@@ -33,7 +33,9 @@ public:
 
     // The new route's scope (QML may connect to its `returned` signal), or null when the
     // route's holders could not be built.
-    Q_INVOKABLE RouteScope *push(const QString &name, const QVariantMap &args = {});
+    // `args` is the route's argument record (none for a route that takes none); a record of
+    // another type opens nothing.
+    Q_INVOKABLE RouteScope *push(const QString &name, const QVariant &args = {});
     Q_INVOKABLE void pop();
     Q_INVOKABLE void popToHome();
 
@@ -43,9 +45,6 @@ public:
 
     // Whether a subsystem has added the route (controls leading to pages not built yet hide).
     Q_INVOKABLE bool hasRoute(const QString &name) const;
-    // A page of a module that may not be built yet (QML asks before loading it).
-    Q_INVOKABLE bool hasPage(const QString &module, const QString &page) const;
-    Q_INVOKABLE QUrl pageUrl(const QString &module, const QString &page) const;
 
     // Routes above the home page.
     int depth() const { return int(m_stack.size()); }

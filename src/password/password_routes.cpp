@@ -5,6 +5,7 @@
 #include "password/profile/profile_flow.h"
 
 #include "accounts/auth_service.h"
+#include "accounts/user_session.h"
 #include "core/route_table.h"
 #include "core/service_registry.h"
 #include "courses/catalogue/course_service.h"
@@ -16,16 +17,16 @@ const QString kModule = QStringLiteral("ZxrStudy.Password");
 void registerPasswordRoutes()
 {
     RouteTable::add(QStringLiteral("/forget-password"), {kModule, QStringLiteral("PasswordResetScreen")},
-                    [](const QVariantMap &, QObject *scope) {
+                    [](QObject *scope) {
                         auto *flow = new PasswordResetFlow(ServiceRegistry::instance().get<PasswordResetService>(), scope);
-                        return QVariantMap{{QStringLiteral("flow"), QVariant::fromValue<QObject *>(flow)}};
+                        return RouteHolders{{QStringLiteral("flow"), QVariant::fromValue<QObject *>(flow)}};
                     });
-    RouteTable::add(QStringLiteral("/profile"), {kModule, QStringLiteral("ProfileScreen")},
-                    [](const QVariantMap &args, QObject *scope) {
-                        auto &services = ServiceRegistry::instance();
-                        auto *flow = new ProfileFlow(services.get<CourseService>(), services.get<AuthService>(), scope);
-                        const QVariantMap session = args.value(QStringLiteral("session")).toMap();
-                        flow->loadProfile(session.value(QStringLiteral("idUser"), args.value(QStringLiteral("idUser"))).toString());
-                        return QVariantMap{{QStringLiteral("flow"), QVariant::fromValue<QObject *>(flow)}};
-                    });
+    // The profile page is given the signed-in student.
+    RouteTable::add<UserSession>(QStringLiteral("/profile"), {kModule, QStringLiteral("ProfileScreen")},
+                                 [](const UserSession &session, QObject *scope) {
+                                     auto &services = ServiceRegistry::instance();
+                                     auto *flow = new ProfileFlow(services.get<CourseService>(), services.get<AuthService>(), scope);
+                                     flow->loadProfile(session.idUser);
+                                     return RouteHolders{{QStringLiteral("flow"), QVariant::fromValue<QObject *>(flow)}};
+                                 });
 }

@@ -33,9 +33,17 @@ struct FakeNavigator {
 
 struct Holder : QObject {
     using QObject::QObject;
-    QVariantMap loaded;
+    QString loaded;
 };
 } // namespace
+
+// The argument record of the test's "/player".
+struct VideoArgs {
+    Q_GADGET
+public:
+    QString videoId;
+    bool operator==(const VideoArgs &) const = default;
+};
 
 class TestRouter : public QObject
 {
@@ -45,12 +53,12 @@ private slots:
     void init()
     {
         RouteTable::clear();
-        RouteTable::add(QStringLiteral("/player"), {QStringLiteral("ZxrStudy.Playback"), QStringLiteral("PlayerScreen")},
-                        [](const QVariantMap &args, QObject *scope) {
-                            auto *logic = new Holder(scope);
-                            logic->loaded = args; // "immediately told to load"
-                            return QVariantMap{{QStringLiteral("logic"), QVariant::fromValue<QObject *>(logic)}};
-                        });
+        RouteTable::add<VideoArgs>(QStringLiteral("/player"), {QStringLiteral("ZxrStudy.Playback"), QStringLiteral("PlayerScreen")},
+                                   [](const VideoArgs &args, QObject *scope) {
+                                       auto *logic = new Holder(scope);
+                                       logic->loaded = args.videoId; // "immediately told to load"
+                                       return RouteHolders{{QStringLiteral("logic"), QVariant::fromValue<QObject *>(logic)}};
+                                   });
         RouteTable::add(QStringLiteral("/lesson-videos"), {QStringLiteral("ZxrStudy.Courses"), QStringLiteral("LessonVideosScreen")});
         RouteTable::setNotFoundPage({QStringLiteral("ZxrStudy"), QStringLiteral("RouteNotFoundScreen")});
     }
@@ -77,7 +85,7 @@ private slots:
         CurrentRouteTracker tracker;
         Router router(tracker);
         FakeNavigator navigator(router);
-        RouteScope *scope = router.push(name, {{QStringLiteral("x"), 1}});
+        RouteScope *scope = router.push(name, QVariantMap{{QStringLiteral("x"), 1}});
         QVERIFY(scope);
         QCOMPARE(scope->page(), page);
         QCOMPARE(scope->pageUrl(), url);
@@ -91,14 +99,19 @@ private slots:
         CurrentRouteTracker tracker;
         Router router(tracker);
         FakeNavigator navigator(router);
-        const QVariantMap args{{QStringLiteral("videoId"), 7}};
+        const QVariant args = QVariant::fromValue(VideoArgs{QStringLiteral("7")});
         RouteScope *first = router.push(QStringLiteral("/player"), args);
         RouteScope *second = router.push(QStringLiteral("/player"), args);
         QPointer<QObject> firstLogic = first->holders().value(QStringLiteral("logic")).value<QObject *>();
         QPointer<QObject> secondLogic = second->holders().value(QStringLiteral("logic")).value<QObject *>();
         QVERIFY(firstLogic && secondLogic);
         QVERIFY(firstLogic != secondLogic);
-        QCOMPARE(static_cast<Holder *>(firstLogic.data())->loaded, args);
+        QCOMPARE(static_cast<Holder *>(firstLogic.data())->loaded, QStringLiteral("7"));
+        // The page is built with the route, its record and its holders by property name.
+        const QVariantMap properties = first->initialProperties();
+        QCOMPARE(properties.value(QStringLiteral("route")).value<QObject *>(), first);
+        QCOMPARE(properties.value(QStringLiteral("args")).value<VideoArgs>().videoId, QStringLiteral("7"));
+        QCOMPARE(properties.value(QStringLiteral("logic")).value<QObject *>(), firstLogic.data());
         QCOMPARE(router.depth(), 2);
 
         router.pop();
@@ -118,7 +131,8 @@ private slots:
         FakeNavigator navigator(router);
         QSignalSpy returned(&tracker, &CurrentRouteTracker::returnedTo);
         router.push(QStringLiteral("/lesson-videos"));
-        QPointer<QObject> logic = router.push(QStringLiteral("/player"))->holders().value("logic").value<QObject *>();
+        QPointer<QObject> logic = router.push(QStringLiteral("/player"), QVariant::fromValue(VideoArgs{}))
+                                      ->holders().value("logic").value<QObject *>();
         QCOMPARE(tracker.currentRoute(), QStringLiteral("/player"));
         QVERIFY(tracker.isCurrent(QStringLiteral("/player")));
 
@@ -156,12 +170,33 @@ private slots:
     void failingHolderFactoryOpensNothing()
     {
         RouteTable::add(QStringLiteral("/broken"), {QStringLiteral("ZxrStudy"), QStringLiteral("BrokenScreen")},
-                        [](const QVariantMap &, QObject *) -> QVariantMap { throw AppError(QStringLiteral("no service")); });
+                        [](QObject *) -> RouteHolders { throw AppError(QStringLiteral("no service")); });
         CurrentRouteTracker tracker;
         Router router(tracker);
         FakeNavigator navigator(router);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Router: cannot open")));
         QCOMPARE(router.push(QStringLiteral("/broken")), nullptr);
+        QVERIFY(navigator.pages.isEmpty());
+        QCOMPARE(tracker.currentRoute(), QStringLiteral("/"));
+    }
+
+    // A route is opened only with its own record: anything else is the pushing page's mistake,
+    // shown in the log, and opens nothing.
+    void wrongArgumentOpensNothing_data()
+    {
+        QTest::addColumn<QVariant>("args");
+        QTest::newRow("none") << QVariant();
+        QTest::newRow("a map of the record's fields") << QVariant(QVariantMap{{QStringLiteral("videoId"), QStringLiteral("7")}});
+        QTest::newRow("a text") << QVariant(QStringLiteral("7"));
+    }
+    void wrongArgumentOpensNothing()
+    {
+        QFETCH(QVariant, args);
+        CurrentRouteTracker tracker;
+        Router router(tracker);
+        FakeNavigator navigator(router);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Router: cannot open /player")));
+        QCOMPARE(router.push(QStringLiteral("/player"), args), nullptr);
         QVERIFY(navigator.pages.isEmpty());
         QCOMPARE(tracker.currentRoute(), QStringLiteral("/"));
     }

@@ -366,10 +366,11 @@ private slots:
         QCOMPARE(results->count(), 1);
         QCOMPARE(results->data(results->index(0), CourseFindResultListModel::KeyRole).toString(),
                  QStringLiteral("course_find_result_course_A"));
-        const QVariantMap choice = controller.choice(0);
-        QCOMPARE(choice.value("course").toMap().value("name").toString(), QStringLiteral("Ngữ văn 12"));
-        QCOMPARE(choice.value("target").toMap().value("kind").toInt(), 0);
-        QVERIFY(controller.choice(1).isEmpty());
+        const CourseFindChoice choice = controller.choice(0);
+        QVERIFY(choice.valid);
+        QCOMPARE(choice.course.name, QStringLiteral("Ngữ văn 12"));
+        QCOMPARE(choice.target.kind, CourseFindKind::course);
+        QVERIFY(!controller.choice(1).valid);
         controller.setQuery(QStringLiteral("van"));
         QCOMPARE(changed.count(), 3);
     }

@@ -1,6 +1,8 @@
 #include "courses/catalogue/chapter.h"
 #include "courses/course_pages/course_content_controller.h"
 #include "courses/course_pages/course_contents_list_model.h"
+#include "courses/course_pages/course_route_args.h"
+#include "courses/course_pages/lesson_item_list_model.h"
 #include "courses/find/course_find_target.h"
 #include "courses/catalogue/course_item.h"
 #include "courses/catalogue/course_repository.h"
@@ -9,6 +11,7 @@
 #include "backend/json_decode.h"
 
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -363,6 +366,133 @@ private slots:
         QCOMPARE(CourseFindTarget::fromVariant(QVariant()), std::nullopt);
     }
 
+    // The lesson page's rows: videos first, then documents numbered among themselves.
+    void lessonRows_data()
+    {
+        QTest::addColumn<QString>("lesson");
+        QTest::addColumn<QStringList>("rows"); // "kind:id:title"
+        QTest::newRow("videos and documents")
+            << R"({"IDLesson": "l1", "Title": "Một",
+                  "lstPart": [{"Part": "v1", "PartName": "Mở đầu", "Duration": "05:00"}, {"Part": "v2", "PartName": "Tiếp"}],
+                  "Resources": [{"ID": "d1", "Name": "Bảng"}, {"ID": "d2", "Name": "Đề cương", "Downloaded": 1}]})"
+            << QStringList{"0:v1:Video 1: Mở đầu (05:00)", "0:v2:Video 2: Tiếp", "1:d1:Tài liệu 1: Bảng",
+                           "1:d2:Tài liệu 2: Đề cương (read)"};
+        QTest::newRow("documents only")
+            << R"({"IDLesson": "l2", "Title": "Hai", "Resources": [{"ID": "d3", "Name": "Bài đọc"}]})"
+            << QStringList{"1:d3:Tài liệu 1: Bài đọc"};
+        QTest::newRow("nothing") << R"({"IDLesson": "l3", "Title": "Ba"})" << QStringList{};
+    }
+    void lessonRows()
+    {
+        QFETCH(QString, lesson);
+        LessonItemListModel model(Lesson::fromJson(QJsonDocument::fromJson(lesson.toUtf8()).object()), nullptr);
+        auto role = [&model](int row, int r) { return model.data(model.index(row), r); };
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QString id = role(row, LessonItemListModel::ItemIdRole).toString();
+            rows << role(row, LessonItemListModel::KindRole).toString() + u':' + id + u':'
+                        + role(row, LessonItemListModel::RowTitleRole).toString()
+                        + (role(row, LessonItemListModel::DownloadedRole).toBool() ? QStringLiteral(" (read)") : QString());
+            QCOMPARE(model.rowOf(id), row);
+            const bool document = role(row, LessonItemListModel::KindRole).toInt() == LessonItemListModel::Document;
+            QCOMPARE(model.documentAt(row).id, document ? id : QString());
+        }
+        QTEST(rows, "rows");
+        QCOMPARE(model.rowOf(QStringLiteral("none")), -1);
+    }
+
+    void lessonDocumentOpenedMarksItsRowOnly()
+    {
+        LessonItemListModel model(Lesson::fromJson(QJsonDocument::fromJson(R"({"IDLesson": "l1",
+            "lstPart": [{"Part": "d1", "PartName": "A video with the id of a document"}],
+            "Resources": [{"ID": "d1", "Name": "Bảng"}, {"ID": "d2", "Name": "Đề cương"}]})").object()), nullptr);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.markOpened(QStringLiteral("d1"));
+        model.markOpened(QStringLiteral("d1")); // already read: nothing to tell
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(model.data(model.index(0), LessonItemListModel::DownloadedRole).toBool(), false);
+        QCOMPARE(model.data(model.index(1), LessonItemListModel::DownloadedRole).toBool(), true);
+        QCOMPARE(model.data(model.index(2), LessonItemListModel::DownloadedRole).toBool(), false);
+    }
+
+    // Open tiles stay open when the course's contents come again (a reload, or the same answer),
+    // and a chapter the new contents lack does not open a newcomer.
+    void chapterTilesStayOpenAcrossNewContents_data()
+    {
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QStringList>("closed");
+        QTest::addColumn<QString>("expanded"); // rows after the new contents, "1" open
+        QTest::newRow("one open") << QStringList{"c2"} << QStringList{} << "010";
+        QTest::newRow("opened then closed") << QStringList{"c1", "c2"} << QStringList{"c1"} << "010";
+        QTest::newRow("gone chapter") << QStringList{"c9"} << QStringList{} << "000";
+    }
+    void chapterTilesStayOpenAcrossNewContents()
+    {
+        QFETCH(QStringList, opened);
+        QFETCH(QStringList, closed);
+        QFETCH(QString, expanded);
+        auto chapters = [](const QStringList &ids) {
+            QList<Chapter> list;
+            for (const QString &id : ids)
+                list.append(Chapter{id, QStringLiteral("KH01"), id, {}, {}, {}});
+            return list;
+        };
+        ChapterListModel model;
+        model.setChapters(chapters({"c1", "c2"}));
+        for (const QString &id : opened)
+            model.setExpanded(id, true);
+        for (const QString &id : closed)
+            model.setExpanded(id, false);
+        model.setChapters(chapters({"c1", "c2", "c3"}));
+        QString shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown += model.data(model.index(row), ChapterListModel::ExpandedRole).toBool() ? u'1' : u'0';
+        QCOMPARE(shown, expanded);
+    }
+
+    // The lesson page's record comes from the contents the course page loaded.
+    void lessonRecordFromLoadedContents_data()
+    {
+        QTest::addColumn<bool>("withContents");
+        QTest::addColumn<QString>("chapterId");
+        QTest::addColumn<QString>("lessonId");
+        QTest::addColumn<QString>("title"); // empty: no record
+        QTest::newRow("found") << true << "c2" << "l2" << "Hàm số";
+        QTest::newRow("lesson of another chapter") << true << "c1" << "l2" << "";
+        QTest::newRow("unknown lesson") << true << "c2" << "l9" << "";
+        QTest::newRow("no contents") << false << "c2" << "l2" << "";
+    }
+    void lessonRecordFromLoadedContents()
+    {
+        QFETCH(bool, withContents);
+        QFETCH(QString, chapterId);
+        QFETCH(QString, lessonId);
+        QFETCH(QString, title);
+        CourseContentController content;
+        content.setState(CourseContentLoaded{CourseRepository::decodeCourseContent(QStringLiteral(R"([
+            {"IDChapter": "c1", "Name": "Một", "lstLesson": [{"IDLesson": "l1", "Title": "Giới thiệu"}]},
+            {"IDChapter": "c2", "Name": "Hai", "lstLesson": [{"IDLesson": "l2", "Title": "Hàm số",
+                "lstPart": [{"Part": "v2", "PartName": "Đạo hàm"}]}]}])"))});
+        CourseDetailArgs course;
+        course.session.idUser = QStringLiteral("101");
+        course.course.id = QStringLiteral("KH01");
+        const QVariant record = CourseRouteArgs::lesson(course, withContents ? &content : nullptr, chapterId, lessonId,
+                                                        QStringLiteral("v2"));
+        QCOMPARE(record.isValid(), !title.isEmpty());
+        if (title.isEmpty())
+            return;
+        const LessonArgs lesson = record.value<LessonArgs>();
+        QCOMPARE(lesson.lessonTitle(), title);
+        QCOMPARE(lesson.chapter.id, chapterId);
+        QCOMPARE(lesson.focusItemId, QStringLiteral("v2"));
+        QCOMPARE(lesson.content.data(), &content);
+        // The player is told who watches which video of which course, with the same contents.
+        const PlayerArgs player = CourseRouteArgs::player(lesson, QStringLiteral("v2"), QStringLiteral("Đạo hàm"));
+        QCOMPARE(player, (PlayerArgs{QStringLiteral("101"), QStringLiteral("KH01"), QStringLiteral("v2"),
+                                     QStringLiteral("Đạo hàm"), &content, QString()}));
+    }
+
     void panelFilter_data()
     {
         QTest::addColumn<QString>("filter");
@@ -430,6 +560,20 @@ private slots:
         }
         flush();
         QTEST(shown, "shown");
+
+        // A document opened from the panel reads as read, also once the rows are built again.
+        model.markOpened(QStringLiteral("d1"));
+        model.setFilter(QString());
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (role(row, CourseContentsListModel::RowKindRole).toInt() != CourseContentsListModel::DocumentRow)
+                continue;
+            QCOMPARE(model.isActionable(row), true);
+            QCOMPARE(model.documentAt(row).id, role(row, CourseContentsListModel::ItemIdRole).toString());
+            QCOMPARE(role(row, CourseContentsListModel::DownloadedRole).toBool(),
+                     role(row, CourseContentsListModel::ItemIdRole).toString() == QStringLiteral("d1"));
+        }
+        QCOMPARE(model.isActionable(0), false); // a chapter heading
+        QCOMPARE(model.documentAt(0).id, QString());
     }
 };
 

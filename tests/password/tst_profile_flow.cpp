@@ -78,12 +78,11 @@ private slots:
         QCOMPARE(flow->kind(), ProfileFlow::ProfileLoading);
         QVERIFY(loaded(*flow));
         QCOMPARE(flow->kind(), ProfileFlow::ProfileLoaded);
-        const QVariantList cards = flow->courses();
+        const QList<ProfileCourseCard> &cards = flow->courses()->cards();
         QCOMPARE(cards.size(), 4);
-        const QVariantMap first = cards[0].toMap();
-        QCOMPARE(first.value(QStringLiteral("granted")).toString(), QStringLiteral("10"));
-        QCOMPARE(first.value(QStringLiteral("used")).toString(), QStringLiteral("3 (30%)"));
-        QVERIFY(cards[2].toMap().value(QStringLiteral("paused")).toBool());
+        QCOMPARE(cards[0].granted, QStringLiteral("10"));
+        QCOMPARE(cards[0].used, QStringLiteral("3 (30%)"));
+        QVERIFY(cards[2].paused);
     }
 
     void sessionEndedElsewhereAndFailedLoads()
@@ -136,7 +135,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return flow->passwordChanged(); }, 15000));
         QCOMPARE(flow->passwordError(), QString());
         QCOMPARE(changes.size(), 2);
-        QCOMPARE(flow->courses().size(), 4);
+        QCOMPARE(flow->courses()->count(), 4);
     }
 };
 

@@ -6,7 +6,7 @@
 #include "courses/course_pages/course_content_controller.h"
 #include "courses/catalogue/course_service.h"
 #include "playback/playback_routes.h"
-#include "playback/player/player_args.h"
+#include "courses/course_pages/player_args.h"
 #include "platform/recording_url_launcher.h"
 
 #include <QtTest>
@@ -63,9 +63,9 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(loaded->kind() != CourseContentController::Loading, 10000);
         }
 
-        PlayerArgs args{QStringLiteral("101"), QStringLiteral("KH01"), QStringLiteral("V1111"), QString(), loaded};
+        PlayerArgs args{QStringLiteral("101"), QStringLiteral("KH01"), QStringLiteral("V1111"), QString(), loaded, QString()};
         QObject scope;
-        const QVariantMap holders = RouteTable::find(QStringLiteral("/player"))->holders(args.toVariantMap(), &scope);
+        const RouteHolders holders = RouteTable::find(QStringLiteral("/player"))->holders(QVariant::fromValue(args), &scope);
         auto *content = qobject_cast<CourseContentController *>(holders.value(QStringLiteral("content")).value<QObject *>());
         QVERIFY(content);
         QVERIFY(content != loaded); // the player page's own holder: it goes with the page

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import ZxrStudyTest
 import ZxrStudy.Core
 import ZxrStudy.Courses
 import ZxrStudy.Playback
@@ -51,7 +52,7 @@ Item {
         when: windowShown
 
         function test_rowSitsAboveTheCoursesAndHidesWhenEmpty() {
-            const page = createTemporaryObject(dashboardComponent, root, { session: { idUser: "101", name: "An" } });
+            const page = createTemporaryObject(dashboardComponent, root, { session: Records.session({ idUser: "101", name: "An" }) });
             tryVerify(() => page.controller.kind !== CourseListController.Initial
                       && page.controller.kind !== CourseListController.Loading, 15000);
             page.controller.adoptAnswer(root.courseList);

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import QtTest
+import ZxrStudyTest
 import ZxrStudy.Core
 import ZxrStudy.Courses
 
@@ -82,9 +83,9 @@ Item {
 
         function coursePage(controller) {
             const page = createTemporaryObject(detailComponent, root, {
-                args: { session: { idUser: "101" },
-                        course: { id: "KH01", name: "Toán", trainerName: "Trần An" }, target: null },
-                controller: controller });
+                route: null,
+                args: Records.courseDetail({ idUser: "101" }, Records.course({ id: "KH01", name: "Toán", trainerName: "Trần An" })),
+                content: controller || null });
             page.forceActiveFocus();
             return page;
         }
@@ -262,7 +263,7 @@ Item {
         }
 
         function dashboardWithContent() {
-            const page = createTemporaryObject(dashboardComponent, root, { session: { idUser: "", name: "Lan" } });
+            const page = createTemporaryObject(dashboardComponent, root, { session: Records.session({ idUser: "", name: "Lan" }) });
             tryVerify(() => page.controller.kind !== CourseListController.Initial
                       && page.controller.kind !== CourseListController.Loading, 15000);
             page.controller.adoptAnswer(root.courseList);
@@ -306,11 +307,11 @@ Item {
             const content = createTemporaryObject(freshContent, root);
             content.adoptAnswer("not an answer");
             const findController = createTemporaryObject(findControllerComponent, root);
-            findController.feedFromCourseContent({ id: "KH01", name: "Toán" }, content);
+            findController.feedFromCourseContent(Records.course({ id: "KH01", name: "Toán" }), content);
             verify(findController.hasMessage);
             let retries = 0;
-            const dialog = createTemporaryObject(dialogComponent, root, {
-                controller: findController, retry: () => { retries += 1; } });
+            const dialog = createTemporaryObject(dialogComponent, root, { controller: findController, canRetry: true });
+            dialog.retryRequested.connect(() => { retries += 1; });
             dialog.open();
             tryVerify(() => openDialog() !== null);
             const band = find(openDialog(), "course_find_message");
@@ -344,7 +345,7 @@ Item {
 
         // The dashboard opens the chosen chapter's course page, which expands and scrolls to it.
         function test_chapterOnDashboardOpensItsCoursePage() {
-            const page = createTemporaryObject(dashboardComponent, root, { session: { idUser: "", name: "Lan" } });
+            const page = createTemporaryObject(dashboardComponent, root, { session: Records.session({ idUser: "", name: "Lan" }) });
             tryVerify(() => page.controller.kind !== CourseListController.Initial
                       && page.controller.kind !== CourseListController.Loading, 15000);
             page.controller.adoptAnswer(root.courseList);
@@ -369,7 +370,7 @@ Item {
             compare(scope.args.course.id, "KH01");
             compare(scope.args.target.kind, 1);
             compare(scope.args.target.chapterId, "c11");
-            const detail = createTemporaryObject(detailComponent, root, { args: scope.args, controller: contentController });
+            const detail = createTemporaryObject(detailComponent, root, { route: null, args: scope.args, content: contentController });
             Router.discard(scope);
             const scroll = find(detail, "course_detail_scroll");
             tryVerify(() => detail.isExpanded("c11"), 3000);

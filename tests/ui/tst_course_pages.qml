@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import ZxrStudyTest
 import ZxrStudy.Core
 import ZxrStudy.Courses
 
@@ -117,8 +118,8 @@ Item {
 
         function test_lessonSummaries() {
             const page = createTemporaryObject(detailComponent, root, {
-                args: { session: { idUser: "101" }, course: listController.courseAt(0), target: null },
-                controller: contentController });
+                route: null, args: Records.courseDetail({ idUser: "101" }, listController.courseAt(0)),
+                content: contentController });
             compare(find(page, "course_detail_companion").text, "Chúng ta sẽ đồng hành cùng nhau 12+ giờ học.");
             compare(find(page, "course_detail_watched").text, "Đã xem 3/10 video (130%)");
             // The list builds its tiles when it lays itself out, and settles once the header's
@@ -140,13 +141,13 @@ Item {
 
         function test_lessonTargetExpandsAndTints() {
             const page = createTemporaryObject(detailComponent, root, {
-                args: { session: { idUser: "101" }, course: listController.courseAt(0), target: null },
-                controller: contentController });
+                route: null, args: Records.courseDetail({ idUser: "101" }, listController.courseAt(0)),
+                content: contentController });
             page.height = 300;
             tryVerify(() => find(page, "chapter_tile_c2") !== null);
             const tile = find(page, "chapter_tile_c2");
             verify(!tile.expanded);
-            page.showTarget({ courseId: "KH01", kind: 2, chapterId: "c2", lessonId: "l4" });
+            page.showTarget(Records.target({ courseId: "KH01", kind: 2, chapterId: "c2", lessonId: "l4" }));
             verify(tile.expanded);
             const row = tile.lessonRow("l4");
             verify(row);
@@ -155,7 +156,7 @@ Item {
             const scroll = find(page, "course_detail_scroll");
             tryVerify(() => scroll.contentY > 0, 2000, "the row is scrolled into view");
 
-            page.showTarget({ courseId: "KH01", kind: 1, chapterId: "c3" });
+            page.showTarget(Records.target({ courseId: "KH01", kind: 1, chapterId: "c3" }));
             verify(page.isExpanded("c3"));
             tryVerify(() => find(page, "chapter_tile_c3") !== null, 2000, "the tile is built as it comes into view");
             const third = find(page, "chapter_tile_c3");
@@ -163,13 +164,13 @@ Item {
             verify(find(third, "chapter_tile_tint").visible);
             verify(!find(row, "lesson_row_tint").visible);
 
-            page.showTarget({ courseId: "KH01", kind: 0 });
+            page.showTarget(Records.target({ courseId: "KH01", kind: 0 }));
             verify(find(page, "course_detail_header_tint").visible);
         }
 
         // The whole list is reachable with the mouse wheel alone, and its last card opens its course.
         function test_dashboardScrollsToTheLastCourse() {
-            const page = createTemporaryObject(dashboardComponent, root, { session: { idUser: "", name: "Lan" } });
+            const page = createTemporaryObject(dashboardComponent, root, { session: Records.session({ idUser: "", name: "Lan" }) });
             // The page's own load fails without a service; the prepared answer then replaces it.
             tryVerify(() => page.controller.kind !== CourseListController.Initial
                       && page.controller.kind !== CourseListController.Loading, 15000);
@@ -204,8 +205,8 @@ Item {
             const chapterNumbers = () => {
                 const out = [];
                 for (let i = 0; i < rows.count; ++i) {
-                    if (rows.get(i).rowKind === CourseContentsListModel.ChapterRow)
-                        out.push(rows.get(i).numberLine);
+                    if (rows.rowKindAt(i) === CourseContentsListModel.ChapterRow)
+                        out.push(rows.data(rows.index(i, 0), CourseContentsListModel.NumberLineRole));
                 }
                 return out;
             };
@@ -224,8 +225,10 @@ Item {
             compare(rows.currentRow, -1);
             field.text = "cương";
             compare(rows.count, 3);
-            compare(rows.documentAt(2).rowTitle, "Tài liệu 1: Đề cương");
-            compare(rows.videoAt(2).id, undefined);
+            compare(rows.data(rows.index(2, 0), CourseContentsListModel.TitleRole), "Tài liệu 1: Đề cương");
+            compare(rows.documentAt(2).name, "Đề cương");
+            compare(rows.rowKindAt(2), CourseContentsListModel.DocumentRow);
+            compare(rows.documentAt(0).id, "");
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import ZxrStudyTest
 import ZxrStudy.Core
 import ZxrStudy.Appearance
 import ZxrStudy.Accounts
@@ -64,7 +65,7 @@ Item {
             id: fakeProfile
             property int kind: ProfileFlow.ProfileLoading
             property string message: ""
-            property var courses: []
+            property ListModel courses: ListModel {}
             property bool changingPassword: false
             property bool passwordChanged: false
             property string passwordError: ""
@@ -311,7 +312,7 @@ Item {
             const recorder = createTemporaryObject(kickRecorderComponent, root);
             const page = createTemporaryObject(profilePageComponent, root, {
                 flow: flow, authFlow: recorder,
-                args: { session: session || { idUser: "101", userName: "hocvien1", name: "Học Viên Một" } } });
+                args: Records.session(session || { idUser: "101", userName: "hocvien1", name: "Học Viên Một" }) });
             verify(page);
             if (courses !== null)
                 flow.adoptCourseList(JSON.stringify(courses));
@@ -377,7 +378,7 @@ Item {
             const recorder = createTemporaryObject(kickRecorderComponent, root);
             const page = createTemporaryObject(profilePageComponent, root, {
                 flow: flow, authFlow: recorder,
-                args: { session: { idUser: "101", userName: "hocvien1", name: "Học Viên Một" } } });
+                args: Records.session({ idUser: "101", userName: "hocvien1", name: "Học Viên Một" }) });
             flow.setState({ kind: ProfileFlow.ProfileLoaded });
             mouseClick(child(page, "profile_tab_password"));
             const fields = ["profile_old_password", "profile_new_password", "profile_confirmation"].map(name => child(page, name));
@@ -409,7 +410,7 @@ Item {
             const recorder = createTemporaryObject(kickRecorderComponent, root);
             const page = createTemporaryObject(profilePageComponent, root, {
                 flow: flow, authFlow: recorder,
-                args: { session: { idUser: "101", userName: "hocvien1", name: "Học Viên Một" } } });
+                args: Records.session({ idUser: "101", userName: "hocvien1", name: "Học Viên Một" }) });
             verify(page);
             compare(recorder.messages.length, 1);
             compare(recorder.messages[0], flow.message);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import ZxrStudyTest
 import ZxrStudy.Core
 import ZxrStudy.Playback
 
@@ -67,7 +68,7 @@ Item {
 
         function openPage() {
             const navigator = createTemporaryObject(navigatorComponent, root);
-            Router.push("/player", { userId: "101", courseId: "KH01", videoId: "V1111", title: "Bài 1" });
+            Router.push("/player", Records.player("101", "KH01", "V1111", "Bài 1"));
             const page = navigator.currentItem;
             compare(page.objectName, "player_screen");
             return page;

@@ -164,7 +164,7 @@ Item {
         }
 
         function dashboard() {
-            const page = createTemporaryObject(dashboardComponent, root, { session: { idUser: "", name: "Lan" } });
+            const page = createTemporaryObject(dashboardComponent, root, { session: Records.session({ idUser: "", name: "Lan" }) });
             tryVerify(() => page.controller.kind !== CourseListController.Initial
                       && page.controller.kind !== CourseListController.Loading, 15000);
             page.controller.adoptAnswer(root.manyCourses(12));
@@ -175,8 +175,8 @@ Item {
         function coursePage() {
             contentController.adoptAnswer(root.content);
             const page = createTemporaryObject(detailComponent, root, {
-                args: { session: { idUser: "101" }, course: { id: "KH01", name: "Toán" }, target: null },
-                controller: contentController });
+                route: null, args: Records.courseDetail({ idUser: "101" }, Records.course({ id: "KH01", name: "Toán" })),
+                content: contentController });
             tryVerify(() => find(page, "chapter_tile_c1") !== null);
             return page;
         }
@@ -185,19 +185,18 @@ Item {
         function lessonPage() {
             const course = coursePage();
             pushSpy.clear();
-            course.openLesson("c1", "l1", null);
+            course.openLesson("c1", "l1", "");
             compare(pushSpy.count, 1);
             const scope = pushSpy.signalArguments[0][0];
-            const args = scope.args;
-            Router.discard(scope);
             course.visible = false;
-            return createTemporaryObject(lessonComponent, root, { args: args });
+            // The page gets what the navigator would give it; the scope holds its rows.
+            return createTemporaryObject(lessonComponent, root, scope.initialProperties);
         }
 
         function profilePage() {
             const flow = createTemporaryObject(profileFlowComponent, root);
             const page = createTemporaryObject(profileComponent, root, {
-                flow: flow, args: { session: { idUser: "101", userName: "hocvien1", name: "Học Viên Một" } } });
+                flow: flow, args: Records.session({ idUser: "101", userName: "hocvien1", name: "Học Viên Một" }) });
             flow.adoptCourseList(JSON.stringify([{ IDCourses: "KH01", Name: "Toán", View: 10, Views: 3, Pause: 0 }]));
             return page;
         }
@@ -206,7 +205,7 @@ Item {
         // ends on its failure panel beside the contents.
         function playerPage() {
             const navigator = createTemporaryObject(navigatorComponent, root);
-            Router.push("/player", { userId: "101", courseId: "KH01", videoId: "V1111", title: "Bài 1" });
+            Router.push("/player", Records.player("101", "KH01", "V1111", "Bài 1"));
             const page = navigator.currentItem;
             tryVerify(() => find(page, "player_error_button") && find(page, "player_error_button").visible, 15000);
             return page;
@@ -354,7 +353,7 @@ Item {
             verify(!find(tile, "focus_ring").visible, "the chapter header's ring is off");
             pushSpy.clear();
             keyClick(Qt.Key_Return);
-            compare(pushedArgs().lesson.id, "l1");
+            compare(pushedArgs().lessonId, "l1");
             keyClick(Qt.Key_Down);
             keyClick(Qt.Key_Down);
             compare(focusedControl().Accessible.name, "Chương 2: Hàm số", "past the last lesson: the next chapter");

@@ -1,11 +1,16 @@
 #include "app/app_modules.h"
 #include "app/configure_services.h"
+#include "accounts/user_session.h"
 #include "appearance/support_contact/support_contact_controller.h"
+#include "courses/course_pages/course_detail_args.h"
+#include "courses/course_pages/lesson_args.h"
+#include "courses/course_pages/player_args.h"
 #include "platform/recording_url_launcher.h"
 #include "playback/video/libmpv_backend.h"
 
 #include <QCoroTask>
 #include <QDebug>
+#include <QJsonObject>
 
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -50,6 +55,47 @@ private:
     std::shared_ptr<RecordingUrlLauncher> m_launcher;
 };
 
+// Route records from the fields a test names, as the pages that push them would have them.
+class UiRecords : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE UserSession session(const QVariantMap &fields) const
+    {
+        return UserSession::fromJson(QJsonObject::fromVariantMap(fields));
+    }
+    Q_INVOKABLE CourseItem course(const QVariantMap &fields) const { return CourseItem::fromVariantMap(fields); }
+    // {courseId, kind, chapterId, lessonId, itemId} as the find index gives them.
+    Q_INVOKABLE CourseFindTarget target(const QVariantMap &fields) const
+    {
+        return CourseFindTarget::fromVariant(fields).value_or(CourseFindTarget());
+    }
+    Q_INVOKABLE CourseDetailArgs courseDetail(const QVariantMap &session, const CourseItem &course) const
+    {
+        return {this->session(session), course, std::nullopt};
+    }
+    // An empty lesson of one chapter.
+    Q_INVOKABLE LessonArgs lesson(const QVariantMap &session, const CourseItem &course, const QString &chapterId,
+                                  const QString &lessonId, const QString &lessonTitle) const
+    {
+        LessonArgs args;
+        args.session = this->session(session);
+        args.course = course;
+        args.chapter.id = chapterId;
+        args.lesson.id = lessonId;
+        args.lesson.title = lessonTitle;
+        return args;
+    }
+    Q_INVOKABLE PlayerArgs player(const QString &userId, const QString &courseId, const QString &videoId,
+                                  const QString &title, const QString &courseName = {}) const
+    {
+        return {userId, courseId, videoId, title, nullptr, courseName};
+    }
+};
+
 class UiTestSetup : public QObject
 {
     Q_OBJECT
@@ -72,6 +118,8 @@ public slots:
         }
         registerAppModules();
         qmlRegisterType<PreviewSupportContact>("ZxrStudyTest", 1, 0, "PreviewSupportContact");
+        qmlRegisterSingletonType<UiRecords>("ZxrStudyTest", 1, 0, "Records",
+                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new UiRecords; });
         engine->addImportPath(QStringLiteral("qrc:/"));
     }
 };

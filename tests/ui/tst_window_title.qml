@@ -1,7 +1,9 @@
 import QtQuick
 import QtTest
+import ZxrStudyTest
 import ZxrStudy
 import ZxrStudy.Core
+import ZxrStudy.Courses
 
 // The window names where the student is: the app on the login page, the course on the course
 // pages, the video in the player; and again the course when the player closes.
@@ -10,7 +12,7 @@ Item {
     width: 800
     height: 600
 
-    readonly property var course: ({ id: "KH01", name: "Lập trình C++\n cơ bản" })
+    readonly property courseItem course: Records.course({ id: "KH01", name: "Lập trình C++\n cơ bản" })
     readonly property var session: ({ idUser: "101", userName: "hocvien1", name: "An" })
 
     Component {
@@ -32,16 +34,13 @@ Item {
             // Signed out here: the login page (or the splash before it).
             compare(shell.title, "ZXR Study");
 
-            Router.push("/course-detail", { session: root.session, course: root.course, target: null });
+            Router.push("/course-detail", Records.courseDetail(root.session, root.course));
             tryCompare(shell, "title", "Lập trình C++ cơ bản");
 
-            Router.push("/lesson-videos", { session: root.session, course: root.course,
-                                            chapter: { id: "C11", name: "Chương 1" },
-                                            lesson: { id: "L111", title: "Bài 1", parts: [], resources: [] } });
+            Router.push("/lesson-videos", Records.lesson(root.session, root.course, "C11", "L111", "Bài 1"));
             tryCompare(shell, "title", "Lập trình C++ cơ bản");
 
-            Router.push("/player", { userId: "101", courseId: "KH01", videoId: "V1111", title: "Giới thiệu khóa học",
-                                     courseName: "Lập trình C++ cơ bản" });
+            Router.push("/player", Records.player("101", "KH01", "V1111", "Giới thiệu khóa học", "Lập trình C++ cơ bản"));
             tryCompare(shell, "title", "Giới thiệu khóa học");
 
             Router.pop();

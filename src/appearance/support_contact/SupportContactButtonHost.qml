@@ -9,7 +9,7 @@ import ZxrStudy.Appearance
 Item {
     id: host
 
-    property var controller: SupportContactController
+    property SupportContactController controller: SupportContactController
     property bool signedIn: false
     property var session: ({})
     property string currentRoute: CurrentRouteTracker.currentRoute
@@ -18,7 +18,7 @@ Item {
     property Component chooserComponent: Component { ContactChooser {} }
 
     // The chooser on screen, if any.
-    property var chooser: null
+    property ContactChooser chooser: null
     readonly property bool buttonShown: !!controller && controller.available && signedIn && !controller.chooserOpen
 
     function openChooser() {

@@ -7,7 +7,7 @@ AppIconButton {
     id: button
     objectName: "header_theme_mode_button"
 
-    property QtObject controller: ThemeController
+    property ThemeController controller: ThemeController
 
     iconName: controller.mode === ThemeController.Dark ? "moon"
             : controller.mode === ThemeController.Light ? "sun" : "auto"

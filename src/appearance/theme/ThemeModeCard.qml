@@ -7,7 +7,7 @@ import ZxrStudy.Appearance
 AppCard {
     id: card
 
-    property QtObject controller: ThemeController
+    property ThemeController controller: ThemeController
 
     implicitWidth: 420
     leftPadding: 16
@@ -66,20 +66,17 @@ AppCard {
             Accessible.name: "Chế độ giao diện"
 
             Repeater {
-                model: [
-                    { mode: ThemeController.System, key: "system" },
-                    { mode: ThemeController.Light, key: "light" },
-                    { mode: ThemeController.Dark, key: "dark" }
-                ]
+                model: [ThemeController.System, ThemeController.Light, ThemeController.Dark]
                 delegate: Basic.AbstractButton {
                     id: segment
-                    objectName: "theme_mode_segment_" + modelData.key
-                    required property var modelData
+                    objectName: "theme_mode_segment_" + ["system", "light", "dark"][index]
+                    // The mode this segment chooses.
+                    required property int modelData
                     required property int index
-                    readonly property bool selected: card.controller.mode === modelData.mode
+                    readonly property bool selected: card.controller.mode === modelData
                     width: selector.width / 3
                     height: 40
-                    text: card.controller.labelFor(modelData.mode)
+                    text: card.controller.labelFor(modelData)
                     checkable: false
                     hoverEnabled: true
                     focusPolicy: Qt.StrongFocus
@@ -88,7 +85,7 @@ AppCard {
                     Accessible.checkable: true
                     Accessible.checked: selected
                     Accessible.onPressAction: if (enabled) segment.clicked()
-                    onClicked: if (!selected) card.controller.applyChoice(card, modelData.mode)
+                    onClicked: if (!selected) card.controller.applyChoice(card, modelData)
 
                     background: Item {
                         Rectangle {
@@ -115,7 +112,7 @@ AppCard {
                             anchors.centerIn: parent
                             spacing: 6
                             Icon {
-                                name: card.iconFor(segment.modelData.mode)
+                                name: card.iconFor(segment.modelData)
                                 size: 18
                                 color: segment.selected ? AppPalette.onSecondaryContainer : AppPalette.onSurface
                                 anchors.verticalCenter: parent.verticalCenter

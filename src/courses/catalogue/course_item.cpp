@@ -98,13 +98,20 @@ QVariantMap CourseItem::toVariantMap() const
     m.insert(QStringLiteral("teacherLine"), teacherLine());
     m.insert(QStringLiteral("countLine"), countLine());
     m.insert(QStringLiteral("hoursText"), hoursText());
-    m.insert(QStringLiteral("companionLine"),
-             QStringLiteral("Chúng ta sẽ đồng hành cùng nhau")
-                 + (durationHours >= 1 ? QStringLiteral(" %1+ giờ học").arg(durationHours) : QString())
-                 + u'.');
-    m.insert(QStringLiteral("watchedLine"),
-             QStringLiteral("Đã xem %1/%2 video (%3%)").arg(videoWatched).arg(totalVideo).arg(ratio));
+    m.insert(QStringLiteral("companionLine"), companionLine());
+    m.insert(QStringLiteral("watchedLine"), watchedLine());
     return m;
+}
+
+QString CourseItem::companionLine() const
+{
+    return QStringLiteral("Chúng ta sẽ đồng hành cùng nhau")
+        + (durationHours >= 1 ? QStringLiteral(" %1+ giờ học").arg(durationHours) : QString()) + u'.';
+}
+
+QString CourseItem::watchedLine() const
+{
+    return QStringLiteral("Đã xem %1/%2 video (%3%)").arg(videoWatched).arg(totalVideo).arg(ratio);
 }
 
 CourseItem CourseItem::fromVariantMap(const QVariantMap &m)

@@ -3,9 +3,18 @@
 #include <QJsonObject>
 #include <QString>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 // One owned course with its view quota and progress, as the course list answer gives it.
 struct CourseItem {
+    Q_GADGET
+    QML_VALUE_TYPE(courseItem)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString companionLine READ companionLine CONSTANT)
+    Q_PROPERTY(QString watchedLine READ watchedLine CONSTANT)
+
+public:
     QString id;
     QString name;
     QString description;
@@ -33,6 +42,8 @@ struct CourseItem {
     QString hoursText() const;
     QString ratioText() const;
     double ratioProgress() const;
+    QString companionLine() const;
+    QString watchedLine() const;
 
     // Form handed to the pages: the fields plus the texts the card and the header show.
     QVariantMap toVariantMap() const;

@@ -23,10 +23,14 @@ QVariantMap VideoPart::toVariantMap(int number) const
         {QStringLiteral("name"), name},
         {QStringLiteral("duration"), duration},
         {QStringLiteral("viewState"), viewState},
-        {QStringLiteral("rowTitle"),
-         QStringLiteral("Video %1: ").arg(number) + name
-             + (duration.isEmpty() ? QString() : QStringLiteral(" (") + duration + u')')},
+        {QStringLiteral("rowTitle"), rowTitle(number)},
     };
+}
+
+QString VideoPart::rowTitle(int number) const
+{
+    return QStringLiteral("Video %1: ").arg(number) + name
+        + (duration.isEmpty() ? QString() : QStringLiteral(" (") + duration + u')');
 }
 
 VideoPart VideoPart::fromVariantMap(const QVariantMap &m)

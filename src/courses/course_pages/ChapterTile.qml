@@ -11,9 +11,10 @@ AppCard {
     property string chapterId
     property string numberLine
     property string title
-    // LessonListModel of the chapter.
-    property var lessons: null
-    property var highlightedTarget: null
+    property LessonListModel lessons: null
+    // The tile itself is the element the page marks; or the lesson of this id is.
+    property bool marked: false
+    property string markedLessonId
     property bool expanded: false
     // Where the keyboard is inside the tile: -1 the chapter's header, n its n-th lesson row. Up
     // and Down move it and leave the tile at either end (the list then moves to the next tile).
@@ -65,7 +66,7 @@ AppCard {
         objectName: "chapter_tile_tint"
         anchors.fill: parent
         color: AppPalette.alpha(AppPalette.primary, 0.1)
-        visible: CourseTargets.marksChapter(tile.highlightedTarget, tile.chapterId)
+        visible: tile.marked
     }
 
     Item {
@@ -132,16 +133,36 @@ AppCard {
         Repeater {
             id: lessonRepeater
             model: tile.expanded ? tile.lessons : null
-            delegate: LessonRow {
+            delegate: CourseContentRow {
                 required property string lessonId
                 required property int index
                 required title
-                required summary
+                required property string summary
                 width: lessonColumn.width
                 objectName: "lesson_row_" + lessonId
-                tinted: CourseTargets.marksLesson(tile.highlightedTarget, tile.chapterId, lessonId)
+                partName: "lesson_row"
+                subtitle: summary
+                leadX: 32
+                leadSize: 22
+                gap: 16
+                verticalPadding: 20
+                minimumHeight: 0
+                titleSize: 14
+                subtitleSize: 13
+                titleLines: 0
+                tintOpacity: 0.1
+                tinted: tile.markedLessonId !== "" && tile.markedLessonId === lessonId
                 keyboardFocus: tile.activeFocus && tile.keyRow === index
                 onClicked: tile.lessonChosen(lessonId)
+                CourseIcon {
+                    anchors.fill: parent
+                    name: "lesson"
+                    color: AppPalette.onSurfaceVariant
+                }
+                trailing: CourseIcon {
+                    name: "chevron-right"
+                    color: AppPalette.onSurfaceVariant
+                }
             }
         }
     }

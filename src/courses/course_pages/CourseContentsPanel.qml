@@ -16,11 +16,9 @@ Rectangle {
     property bool closeOnSelect: false
     property CourseContentController controller
     property string filter: ""
-    // Documents opened from this panel (ids).
-    property var openedIds: ({})
 
-    // Called with the chosen video's page form.
-    signal select(var video)
+    // The student chose another video.
+    signal select(string videoId, string title)
     // The drawer holding the panel must close (before `select` when closeOnSelect).
     signal closeRequested()
 
@@ -34,18 +32,17 @@ Rectangle {
         scroller.afterFrame(() => scroller.showIndex(panel.contents.currentRow, animated));
     }
 
-    function choose(row) {
-        const video = contents.videoAt(row);
-        if (!video.id || video.id === currentVideoId)
+    function choose(videoId, title) {
+        if (videoId === "" || videoId === currentVideoId)
             return;
         if (closeOnSelect)
             closeRequested();
-        select(video);
+        select(videoId, title);
     }
 
     function openDocument(row) {
         const doc = contents.documentAt(row);
-        if (!doc.id || opener.isBusy(doc.id))
+        if (doc.id === "" || opener.isBusy(doc.id))
             return;
         opener.open(courseId, doc, userId);
     }
@@ -71,13 +68,10 @@ Rectangle {
     DocumentOpener {
         id: opener
         onFinished: (resourceId, outcome) => {
-            if (outcome === DocumentOpener.Opened) {
-                const opened = Object.assign({}, panel.openedIds);
-                opened[resourceId] = true;
-                panel.openedIds = opened;
-            } else if (outcome === DocumentOpener.NotOpened) {
+            if (outcome === DocumentOpener.Opened)
+                panel.contents.markOpened(resourceId);
+            else if (outcome === DocumentOpener.NotOpened)
                 Notice.show("Không mở được tài liệu.");
-            }
         }
     }
 
@@ -175,13 +169,9 @@ Rectangle {
             activeFocusOnTab: true
             Accessible.role: Accessible.List
             Accessible.name: "Nội dung khóa học"
-            function actionable(row) {
-                const kind = panel.contents.get(row).rowKind;
-                return kind === CourseContentsListModel.VideoRow || kind === CourseContentsListModel.DocumentRow;
-            }
             function stepKeyRow(step) {
                 for (let row = currentIndex + step; row >= 0 && row < count; row += step) {
-                    if (actionable(row)) {
+                    if (panel.contents.isActionable(row)) {
                         currentIndex = row;
                         return true;
                     }
@@ -189,7 +179,7 @@ Rectangle {
                 return false;
             }
             onActiveFocusChanged: {
-                if (!activeFocus || actionable(currentIndex))
+                if (!activeFocus || panel.contents.isActionable(currentIndex))
                     return;
                 if (panel.contents.currentRow >= 0)
                     currentIndex = panel.contents.currentRow;
@@ -258,7 +248,9 @@ Rectangle {
                     x: 12
                     y: slot.gap + (slot.opensCard ? 8 : 0)
                     width: parent.width - 24
-                    sourceComponent: [chapterHeader, lessonTitle, videoRow, documentRow][slot.rowKind]
+                    sourceComponent: slot.rowKind === CourseContentsListModel.ChapterRow ? chapterHeader
+                                   : slot.rowKind === CourseContentsListModel.LessonRow ? lessonTitle
+                                   : slot.rowKind === CourseContentsListModel.VideoRow ? videoRow : documentRow
                 }
 
                 Component {
@@ -311,25 +303,41 @@ Rectangle {
                 }
                 Component {
                     id: videoRow
-                    ContentsVideoRow {
+                    CourseContentRow {
                         focus: true
-                        itemId: slot.itemId
+                        objectName: slot.current ? "course_contents_current_row" : "contents_video_" + slot.itemId
                         title: slot.title
-                        duration: slot.duration
-                        viewState: slot.viewState
+                        subtitle: slot.duration
+                        lineSpacing: 0
                         current: slot.current
-                        onClicked: panel.choose(slot.index)
+                        onClicked: panel.choose(slot.itemId, slot.title)
+                        CourseIcon {
+                            anchors.fill: parent
+                            visible: slot.current
+                            name: "play-circle"
+                            color: AppPalette.primary
+                        }
+                        VideoStateIcon {
+                            anchors.fill: parent
+                            visible: !slot.current
+                            viewState: slot.viewState
+                        }
                     }
                 }
                 Component {
                     id: documentRow
-                    ContentsDocumentRow {
+                    CourseContentRow {
                         focus: true
-                        itemId: slot.itemId
+                        objectName: "contents_document_" + slot.itemId
                         title: slot.title
-                        dimmed: slot.downloaded || panel.openedIds[slot.itemId] === true
+                        opacity: slot.downloaded ? 0.5 : 1
                         busy: opener.busyIds.indexOf(slot.itemId) >= 0
                         onClicked: panel.openDocument(slot.index)
+                        CourseIcon {
+                            anchors.fill: parent
+                            name: "document"
+                            color: slot.downloaded ? AppPalette.primary : AppPalette.onSurface
+                        }
                     }
                 }
             }

@@ -11,60 +11,36 @@ FocusScope {
     id: page
     objectName: "course_detail_screen"
 
-    property RouteScope route
-    property var args: route ? route.args : ({})
-    readonly property var session: args.session || ({})
-    readonly property var course: args.course || ({})
-    readonly property var routeTarget: args.target || null
+    required property RouteScope route
+    required property courseDetailArgs args
+    required property CourseContentController content
+    readonly property CourseContentController controller: content
+    readonly property courseItem course: args.course
     // What the window is called while this page is on top.
-    readonly property string windowTitle: course.name || ""
-    property CourseContentController controller: route && route.holders ? route.holders.content : null
+    readonly property string windowTitle: course.name
     // What the find dialog searches: this course and, once loaded, its content.
     property CourseFindController findController: CourseFindController {}
-    property bool findDialogOpen: false
+    readonly property bool findDialogOpen: finder.isOpen
 
-    property var highlightedTarget: null
+    // The element marked on the page, when there is one.
+    property bool hasHighlight: false
+    property courseFindTarget highlightedTarget
     property bool targetHandled: false
-    // Ids of the open chapter tiles: kept here, since the list builds tiles only while in sight.
-    property var expandedChapters: ({})
-
-    function isExpanded(chapterId) { return expandedChapters[chapterId] === true }
-    function setExpanded(chapterId, open) {
-        if (isExpanded(chapterId) === open)
-            return;
-        const copy = Object.assign({}, expandedChapters);
-        if (open)
-            copy[chapterId] = true;
-        else
-            delete copy[chapterId];
-        expandedChapters = copy;
-    }
+    // Which chapter tiles are open is kept by the chapters' model, since the list builds tiles
+    // only while in sight.
+    function isExpanded(chapterId) { return controller.chapterModel.isExpanded(chapterId) }
+    function setExpanded(chapterId, open) { controller.chapterModel.setExpanded(chapterId, open) }
 
     function feedFind() { findController.feedFromCourseContent(course, controller) }
 
-    function openFind() {
-        if (findDialogOpen)
-            return;
-        feedFind();
-        const dialog = findDialogComponent.createObject(page, { controller: page.findController });
-        if (!dialog)
-            return;
-        findDialogOpen = true;
-        dialog.finished.connect(choice => {
-            page.findDialogOpen = false;
-            dialog.destroy();
-            if (!page.visible)
-                return;
-            page.forceActiveFocus();
-            if (choice && choice.target)
-                page.showTarget(choice.target);
-        });
-        dialog.open();
-    }
+    function openFind() { finder.open() }
 
-    Component {
-        id: findDialogComponent
-        CourseFindDialog {}
+    CourseFindOpener {
+        id: finder
+        page: page
+        controller: page.findController
+        onAboutToOpen: page.feedFind()
+        onChosen: choice => page.showTarget(choice.target)
     }
 
     function reactToState() {
@@ -73,19 +49,18 @@ FocusScope {
             return;
         if (controller.kind === CourseContentController.Error && controller.sessionKicked)
             AuthFlow.kickDetected(controller.message);
-        if (controller.kind === CourseContentController.Loaded && !targetHandled && routeTarget) {
+        if (controller.kind === CourseContentController.Loaded && !targetHandled && args.hasTarget) {
             targetHandled = true;
-            scroller.afterFrame(() => page.showTarget(page.routeTarget));
+            scroller.afterFrame(() => page.showTarget(page.args.target));
         }
     }
 
     function openLesson(chapterId, lessonId, focusItemId) {
-        const found = controller.findLesson(chapterId, lessonId);
-        if (!found.lesson)
-            return false;
         // The contents go along, so the player page opened from the lesson need not fetch them again.
-        Router.push("/lesson-videos", { session: session, course: course, chapter: found.chapter,
-                                        lesson: found.lesson, focusItemId: focusItemId, content: controller });
+        const lesson = CourseRouteArgs.lesson(args, controller, chapterId, lessonId, focusItemId);
+        if (!lesson)
+            return false;
+        Router.push("/lesson-videos", lesson);
         return true;
     }
 
@@ -93,16 +68,21 @@ FocusScope {
         if (!controller || controller.kind !== CourseContentController.Loaded)
             return;
         highlightedTarget = target;
-        const kind = CourseTargets.kindOf(target);
-        if (kind === 0) {
+        hasHighlight = true;
+        switch (target.kind) {
+        case CourseTargets.Course:
             scroller.showBeginning(true);
-        } else if (kind === 1 || kind === 2) {
-            if (target.chapterId === undefined || target.chapterId === null)
-                return;
-            revealChapter(target);
-        } else if (kind === 3 || kind === 4) {
-            if (!openLesson(target.chapterId || "", target.lessonId || "", target.itemId))
+            break;
+        case CourseTargets.Chapter:
+        case CourseTargets.Lesson:
+            if (target.chapterId !== "")
+                revealChapter(target);
+            break;
+        case CourseTargets.Video:
+        case CourseTargets.Resource:
+            if (!openLesson(target.chapterId, target.lessonId, target.itemId))
                 Notice.show("Không tìm thấy nội dung đã chọn.");
+            break;
         }
     }
 
@@ -114,7 +94,7 @@ FocusScope {
             return;
         setExpanded(target.chapterId, true);
         scroller.afterFrame(() => {
-            if (target.lessonId === undefined || target.lessonId === null) {
+            if (target.lessonId === "") {
                 scroller.showIndex(row, true);
                 return;
             }
@@ -135,12 +115,6 @@ FocusScope {
         function onStateChanged() { page.reactToState() }
     }
 
-    Shortcut {
-        sequences: ["Ctrl+F", "Meta+F"]
-        enabled: page.activeFocus && !page.findDialogOpen
-        onActivated: page.openFind()
-    }
-
     ViewReveal {
         id: scroller
         view: scroll
@@ -154,7 +128,7 @@ FocusScope {
 
     CourseAppBar {
         id: appBar
-        title: page.course.name || ""
+        title: page.course.name
         CourseIconButton {
             objectName: "course_detail_find_button"
             iconName: "search"
@@ -241,7 +215,7 @@ FocusScope {
                         anchors.fill: parent
                         anchors.margins: -16
                         color: AppPalette.alpha(AppPalette.primary, 0.2)
-                        visible: CourseTargets.marksCourseHeader(page.highlightedTarget)
+                        visible: page.hasHighlight && page.highlightedTarget.kind === CourseTargets.Course
                     }
                     Column {
                         id: headerColumn
@@ -249,7 +223,7 @@ FocusScope {
                         TextEdit {
                             objectName: "course_detail_name"
                             width: parent.width
-                            text: page.course.name || ""
+                            text: page.course.name
                             textFormat: TextEdit.PlainText
                             readOnly: true
                             selectByMouse: true
@@ -267,7 +241,7 @@ FocusScope {
                             objectName: "course_detail_companion"
                             width: parent.width
                             wrapMode: Text.Wrap
-                            text: page.course.companionLine || ""
+                            text: page.course.companionLine
                             textFormat: Text.PlainText
                             font.pixelSize: 13
                             color: AppPalette.onSurfaceVariant
@@ -279,7 +253,7 @@ FocusScope {
                             objectName: "course_detail_watched"
                             width: parent.width
                             wrapMode: Text.Wrap
-                            text: page.course.watchedLine || ""
+                            text: page.course.watchedLine
                             textFormat: Text.PlainText
                             font.pixelSize: 13
                             color: AppPalette.onSurfaceVariant
@@ -295,7 +269,8 @@ FocusScope {
                 required property string chapterId
                 required property string numberLine
                 required property string title
-                required property var lessons
+                required property LessonListModel lessons
+                required property bool expanded
                 function lessonRow(lessonId) { return tile.lessonRow(lessonId) }
                 width: scroll.width
                 height: tile.height
@@ -309,10 +284,11 @@ FocusScope {
                     numberLine: slot.numberLine
                     title: slot.title
                     lessons: slot.lessons
-                    expanded: page.isExpanded(slot.chapterId)
-                    highlightedTarget: page.highlightedTarget
+                    expanded: slot.expanded
+                    marked: page.hasHighlight && CourseTargets.marksChapter(page.highlightedTarget, slot.chapterId)
+                    markedLessonId: page.hasHighlight ? CourseTargets.markedLesson(page.highlightedTarget, slot.chapterId) : ""
                     onToggled: page.setExpanded(slot.chapterId, !expanded)
-                    onLessonChosen: lessonId => page.openLesson(slot.chapterId, lessonId, null)
+                    onLessonChosen: lessonId => page.openLesson(slot.chapterId, lessonId, "")
                 }
             }
         }

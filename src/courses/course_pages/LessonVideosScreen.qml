@@ -9,33 +9,24 @@ FocusScope {
     id: page
     objectName: "lesson_videos_screen"
 
-    property RouteScope route
-    property var args: route ? route.args : ({})
-    readonly property var session: args.session || ({})
-    readonly property var course: args.course || ({})
-    readonly property var lesson: args.lesson || ({})
-    readonly property var focusItemId: args.focusItemId === undefined ? null : args.focusItemId
-    readonly property var parts: lesson.parts || []
+    required property RouteScope route
+    required property lessonArgs args
+    // The lesson's videos, then its documents.
+    required property LessonItemListModel items
     // What the window is called while this page is on top.
-    readonly property string windowTitle: course.name || ""
+    readonly property string windowTitle: args.courseName
 
-    // The page's own copy of the documents: a successful open marks the copy only.
-    property var documents: (lesson.resources || []).slice()
-    // Videos, then documents: the rows of the page's list.
-    readonly property var items: parts.map(p => Object.assign({ isVideo: true }, p))
-                                      .concat(documents.map(d => Object.assign({ isVideo: false }, d)))
-
-    function openDocument(index) {
-        const doc = documents[index];
-        if (opener.isBusy(doc.id))
+    function openDocument(row) {
+        const doc = items.documentAt(row);
+        if (doc.id === "" || opener.isBusy(doc.id))
             return;
-        opener.open(course.id || "", doc, session.idUser || "");
+        opener.open(args.courseId, doc, args.userId);
     }
 
     Component.onCompleted: {
         forceActiveFocus();
-        if (focusItemId !== null && focusItemId !== "") {
-            const row = items.findIndex(item => item.id === focusItemId);
+        if (args.focusItemId !== "") {
+            const row = items.rowOf(args.focusItemId);
             if (row >= 0)
                 scroller.afterFrame(() => scroller.showIndex(row, true));
         }
@@ -44,16 +35,11 @@ FocusScope {
     DocumentOpener {
         id: opener
         onFinished: (resourceId, outcome) => {
-            if (outcome === DocumentOpener.Opened) {
-                const copy = page.documents.slice();
-                for (let i = 0; i < copy.length; ++i) {
-                    if (copy[i].id === resourceId)
-                        copy[i] = Object.assign({}, copy[i], { downloaded: true });
-                }
-                page.documents = copy;
-            } else if (outcome === DocumentOpener.NotOpened) {
+            // A successful open marks the page's row only.
+            if (outcome === DocumentOpener.Opened)
+                page.items.markOpened(resourceId);
+            else if (outcome === DocumentOpener.NotOpened)
                 Notice.show("Không mở được tài liệu.");
-            }
         }
     }
 
@@ -70,7 +56,7 @@ FocusScope {
 
     CourseAppBar {
         id: appBar
-        title: page.lesson.title || ""
+        title: page.args.lessonTitle
         titleLines: 2
     }
 
@@ -80,7 +66,7 @@ FocusScope {
         width: parent.width - 48
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        visible: page.parts.length === 0 && page.documents.length === 0
+        visible: page.items.count === 0
         text: "Bài học chưa có video / tài liệu."
         textFormat: Text.PlainText
         font.pixelSize: 15
@@ -96,7 +82,7 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: page.items.length > 0
+        visible: page.items.count > 0
         model: page.items
         clip: true
         spacing: 8
@@ -113,41 +99,53 @@ FocusScope {
 
         delegate: FocusScope {
             id: slot
-            required property var modelData
             required property int index
+            required property int kind
+            required property string itemId
+            required property string rowTitle
+            required property string name
+            required property int viewState
+            required property bool downloaded
+            readonly property bool isVideo: kind === LessonItemListModel.Video
             width: scroll.width
             height: row.height
-            LessonItemRow {
+            CourseContentRow {
                 id: row
                 focus: true
-                readonly property var item: slot.modelData
-                // Documents are numbered among the documents, after the videos.
-                readonly property int documentIndex: slot.index - page.parts.length
-                objectName: (item.isVideo ? "video_row_" : "document_row_") + item.id
+                partName: "lesson_item"
+                onCard: true
+                leadX: 16
+                leadSize: 28
+                busySize: 22
+                gap: 16
+                endPadding: 16
+                verticalPadding: 24
+                minimumHeight: 56
+                titleSize: 14
+                titleLines: 0
+                objectName: (slot.isVideo ? "video_row_" : "document_row_") + slot.itemId
                 x: (parent.width - width) / 2
                 width: Math.min(scroll.width - 32, 900)
-                title: item.rowTitle
-                tinted: page.focusItemId !== null && item.id === page.focusItemId
-                busy: !item.isVideo && opener.busyIds.indexOf(item.id) >= 0
-                opacity: !item.isVideo && item.downloaded ? 0.5 : 1
+                title: slot.rowTitle
+                tinted: page.args.focusItemId !== "" && slot.itemId === page.args.focusItemId
+                busy: !slot.isVideo && opener.busyIds.indexOf(slot.itemId) >= 0
+                opacity: !slot.isVideo && slot.downloaded ? 0.5 : 1
                 onClicked: {
-                    if (item.isVideo)
-                        Router.push("/player", { userId: page.session.idUser || "", courseId: page.course.id || "",
-                                                 videoId: item.id, title: item.name, courseName: page.course.name || "",
-                                                 content: page.args.content || null });
+                    if (slot.isVideo)
+                        Router.push("/player", CourseRouteArgs.player(page.args, slot.itemId, slot.name));
                     else
-                        page.openDocument(documentIndex);
+                        page.openDocument(slot.index);
                 }
                 VideoStateIcon {
                     anchors.fill: parent
-                    visible: row.item.isVideo
-                    viewState: row.item.viewState || 0
+                    visible: slot.isVideo
+                    viewState: slot.viewState
                 }
                 CourseIcon {
                     anchors.fill: parent
-                    visible: !row.item.isVideo
+                    visible: !slot.isVideo
                     name: "document"
-                    color: row.item.downloaded ? AppPalette.primary : AppPalette.onSurface
+                    color: slot.downloaded ? AppPalette.primary : AppPalette.onSurface
                 }
             }
         }

@@ -29,6 +29,19 @@ int ChapterListModel::rowOf(const QString &chapterId) const
     return -1;
 }
 
+void ChapterListModel::setExpanded(const QString &chapterId, bool expanded)
+{
+    if (isExpanded(chapterId) == expanded)
+        return;
+    if (expanded)
+        m_expanded.insert(chapterId);
+    else
+        m_expanded.remove(chapterId);
+    const int row = rowOf(chapterId);
+    if (row >= 0)
+        emit dataChanged(index(row), index(row), {ExpandedRole});
+}
+
 int ChapterListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_chapters.size());
@@ -48,6 +61,8 @@ QVariant ChapterListModel::data(const QModelIndex &index, int role) const
         return chapter.title();
     case LessonsRole:
         return QVariant::fromValue<QObject *>(m_lessons[size_t(index.row())]);
+    case ExpandedRole:
+        return m_expanded.contains(chapter.id);
     default:
         return {};
     }
@@ -56,5 +71,5 @@ QVariant ChapterListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> ChapterListModel::roleNames() const
 {
     return {{ChapterIdRole, "chapterId"}, {NumberLineRole, "numberLine"}, {TitleRole, "title"},
-            {LessonsRole, "lessons"}};
+            {LessonsRole, "lessons"}, {ExpandedRole, "expanded"}};
 }

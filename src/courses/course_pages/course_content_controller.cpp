@@ -103,18 +103,3 @@ bool CourseContentController::sessionKicked() const
     const auto *error = std::get_if<CourseContentError>(&m_state);
     return error && error->sessionKicked;
 }
-
-QVariantMap CourseContentController::findLesson(const QString &chapterId, const QString &lessonId) const
-{
-    const QList<Chapter> all = chapters();
-    for (int c = 0; c < all.size(); ++c) {
-        if (all[c].id != chapterId)
-            continue;
-        for (const Lesson &lesson : all[c].lessons) {
-            if (lesson.id == lessonId)
-                return {{QStringLiteral("chapter"), all[c].toVariantMap(c + 1)},
-                        {QStringLiteral("lesson"), lesson.toVariantMap()}};
-        }
-    }
-    return {};
-}

@@ -38,10 +38,6 @@ public:
     // Shows a course content answer the caller already holds (previews and page tests).
     Q_INVOKABLE void adoptAnswer(const QString &body);
 
-    // {chapter, lesson} page forms of the lesson `lessonId` inside chapter `chapterId`; an empty
-    // map when the loaded content has no such lesson.
-    Q_INVOKABLE QVariantMap findLesson(const QString &chapterId, const QString &lessonId) const;
-
     const CourseContentState &state() const { return m_state; }
     QList<Chapter> chapters() const;
     void setState(CourseContentState state);

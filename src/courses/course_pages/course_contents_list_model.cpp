@@ -1,7 +1,6 @@
 #include "course_contents_list_model.h"
 
 #include "course_content_controller.h"
-#include "courses/model_row.h"
 
 void CourseContentsListModel::setController(CourseContentController *controller)
 {
@@ -75,25 +74,35 @@ const Lesson &CourseContentsListModel::lessonOf(const CourseContentsRow &row) co
     return m_chapters[row.chapter].lessons[row.lesson];
 }
 
-QVariantMap CourseContentsListModel::videoAt(int row) const
-{
-    if (row < 0 || row >= m_rows.size() || m_rows[row].kind != CourseContentsRow::Kind::video)
-        return {};
-    const CourseContentsRow &r = m_rows[row];
-    return lessonOf(r).parts[r.item].toVariantMap(r.item + 1);
-}
-
-QVariantMap CourseContentsListModel::documentAt(int row) const
+LessonResource CourseContentsListModel::documentAt(int row) const
 {
     if (row < 0 || row >= m_rows.size() || m_rows[row].kind != CourseContentsRow::Kind::document)
         return {};
     const CourseContentsRow &r = m_rows[row];
-    return lessonOf(r).resources[r.item].toVariantMap(r.number);
+    return lessonOf(r).resources[r.item];
 }
 
-QVariantMap CourseContentsListModel::get(int row) const
+CourseContentsListModel::RowKind CourseContentsListModel::rowKindAt(int row) const
 {
-    return modelRow(*this, row);
+    return row >= 0 && row < m_rows.size() ? RowKind(int(m_rows[row].kind)) : ChapterRow;
+}
+
+bool CourseContentsListModel::isActionable(int row) const
+{
+    const RowKind kind = rowKindAt(row);
+    return row >= 0 && row < m_rows.size() && (kind == VideoRow || kind == DocumentRow);
+}
+
+void CourseContentsListModel::markOpened(const QString &resourceId)
+{
+    if (m_opened.contains(resourceId))
+        return;
+    m_opened.insert(resourceId);
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const CourseContentsRow &row = m_rows[i];
+        if (row.kind == CourseContentsRow::Kind::document && lessonOf(row).resources[row.item].id == resourceId)
+            emit dataChanged(index(i), index(i), {DownloadedRole});
+    }
 }
 
 int CourseContentsListModel::rowCount(const QModelIndex &parent) const
@@ -152,7 +161,7 @@ QVariant CourseContentsListModel::data(const QModelIndex &index, int role) const
         case ItemIdRole:
             return resource.id;
         case DownloadedRole:
-            return resource.downloaded;
+            return resource.downloaded || m_opened.contains(resource.id);
         default:
             return {};
         }

@@ -39,6 +39,7 @@ public:
         HoldsCurrentRole,
         LastInChapterRole,
     };
+    Q_ENUM(Role)
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -52,11 +53,13 @@ public:
     // Row of the current video among the shown rows, -1 when it is not shown.
     int currentRow() const { return m_currentRow; }
 
-    // Page forms of the video or document of a row (what `select` and the document opener take).
-    Q_INVOKABLE QVariantMap videoAt(int row) const;
-    Q_INVOKABLE QVariantMap documentAt(int row) const;
-    // One row as {role name: value}.
-    Q_INVOKABLE QVariantMap get(int row) const;
+    // The document of a row (what the document opener takes); an empty record for other rows.
+    Q_INVOKABLE LessonResource documentAt(int row) const;
+    Q_INVOKABLE RowKind rowKindAt(int row) const;
+    // A video or document row: the keyboard walks these only.
+    Q_INVOKABLE bool isActionable(int row) const;
+    // A document opened from the panel shows as read there, whatever the contents say.
+    Q_INVOKABLE void markOpened(const QString &resourceId);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -80,5 +83,6 @@ private:
     QList<Chapter> m_chapters;
     QList<CourseContentsRow> m_rows;
     QSet<int> m_chaptersHoldingCurrent;
+    QSet<QString> m_opened;
     int m_currentRow = -1;
 };

@@ -10,9 +10,9 @@
 
 Q_LOGGING_CATEGORY(lcDocumentOpener, "zxr.courses.documents")
 
-bool DocumentOpener::open(const QString &courseId, const QVariantMap &resource, const QString &userId)
+bool DocumentOpener::open(const QString &courseId, const LessonResource &resource, const QString &userId)
 {
-    const QString id = resource.value(QStringLiteral("id")).toString();
+    const QString id = resource.id;
     if (m_busy.contains(id))
         return false;
     m_busy.insert(id);
@@ -21,10 +21,9 @@ bool DocumentOpener::open(const QString &courseId, const QVariantMap &resource, 
     return true;
 }
 
-QCoro::Task<> DocumentOpener::run(QString courseId, QVariantMap resource, QString userId)
+QCoro::Task<> DocumentOpener::run(QString courseId, LessonResource document, QString userId)
 {
     QPointer<DocumentOpener> self(this);
-    const LessonResource document = LessonResource::fromVariantMap(resource);
     Outcome outcome = Failed;
     try {
         auto service = ServiceRegistry::instance().get<CourseService>();

@@ -3,7 +3,8 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QSet>
-#include <QVariantMap>
+#include "courses/catalogue/lesson_resource.h"
+
 #include <QtQml/qqmlregistration.h>
 
 // Opens lesson documents for one page (lesson page or contents panel) and remembers which ones
@@ -20,9 +21,8 @@ public:
 
     using QObject::QObject;
 
-    // `resource` is the page form of a LessonResource. Returns false when that document is
-    // already being opened.
-    Q_INVOKABLE bool open(const QString &courseId, const QVariantMap &resource, const QString &userId);
+    // Returns false when that document is already being opened.
+    Q_INVOKABLE bool open(const QString &courseId, const LessonResource &resource, const QString &userId);
     Q_INVOKABLE bool isBusy(const QString &resourceId) const { return m_busy.contains(resourceId); }
 
     QStringList busyIds() const { return QStringList(m_busy.cbegin(), m_busy.cend()); }
@@ -32,7 +32,7 @@ signals:
     void finished(const QString &resourceId, DocumentOpener::Outcome outcome);
 
 private:
-    QCoro::Task<> run(QString courseId, QVariantMap resource, QString userId);
+    QCoro::Task<> run(QString courseId, LessonResource document, QString userId);
 
     QSet<QString> m_busy;
 };

@@ -10,41 +10,29 @@ FocusScope {
     id: page
     objectName: "dashboard_screen"
 
-    property var session: ({})
+    property userSession session
     property CourseListController controller: CourseListController {}
     // What the find dialog searches: every owned course and the content loaded for them.
     property CourseFindController findController: CourseFindController {}
-    property bool findDialogOpen: false
+    readonly property bool findDialogOpen: finder.isOpen
 
     signal signOutRequested()
 
-    readonly property string userId: (session && session.idUser) || ""
+    readonly property string userId: session.idUser
 
-    function openFind() {
-        if (findDialogOpen)
-            return;
-        findController.feedFromCourseList(controller);
-        controller.requestContentLoad(userId);
-        const dialog = findDialogComponent.createObject(page, {
-            controller: page.findController, retry: () => page.controller.requestContentLoad(page.userId) });
-        if (!dialog)
-            return;
-        findDialogOpen = true;
-        dialog.finished.connect(choice => {
-            page.findDialogOpen = false;
-            dialog.destroy();
-            if (!page.visible)
-                return;
-            page.forceActiveFocus();
-            if (choice && choice.course)
-                Router.push("/course-detail", { session: page.session, course: choice.course, target: choice.target });
-        });
-        dialog.open();
-    }
+    function openFind() { finder.open() }
 
-    Component {
-        id: findDialogComponent
-        CourseFindDialog {}
+    CourseFindOpener {
+        id: finder
+        page: page
+        controller: page.findController
+        canRetry: true
+        onAboutToOpen: {
+            page.findController.feedFromCourseList(page.controller);
+            page.controller.requestContentLoad(page.userId);
+        }
+        onRetryRequested: page.controller.requestContentLoad(page.userId)
+        onChosen: choice => Router.push("/course-detail", CourseRouteArgs.courseDetailAt(page.session, choice))
     }
 
     function refresh() { controller.refreshCourses(userId) }
@@ -77,12 +65,6 @@ FocusScope {
             if (Router.depth === 0)
                 page.routeBecameVisible();
         }
-    }
-
-    Shortcut {
-        sequences: ["Ctrl+F", "Meta+F"]
-        enabled: page.activeFocus && !page.findDialogOpen
-        onActivated: page.openFind()
     }
 
     Rectangle {
@@ -120,7 +102,7 @@ FocusScope {
                 objectName: "dashboard_greeting"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(0, parent.width - 44 - 12)
-                text: "Xin chào: " + ((page.session && page.session.name) || "")
+                text: "Xin chào: " + page.session.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 16
@@ -149,7 +131,7 @@ FocusScope {
                 objectName: "dashboard_profile_button"
                 iconName: "person"
                 toolTipText: "Hồ sơ"
-                onClicked: Router.push("/profile", Object.assign({ session: page.session }, page.session))
+                onClicked: Router.push("/profile", page.session)
             }
             CourseIconButton {
                 objectName: "dashboard_sign_out_button"
@@ -299,7 +281,7 @@ FocusScope {
             header: Item {
                 width: list.columnWidth - 32
                 height: continueWatching.height + sectionTitle.height + 32
-                // The player's "continue watching" row, when the build has the player.
+                // The player's "continue watching" row, when the app has filled its slot.
                 Loader {
                     id: continueWatching
                     objectName: "continue_watching_slot"
@@ -314,9 +296,8 @@ FocusScope {
                             Qt.callLater(list.positionViewAtBeginning);
                     }
                     Component.onCompleted: {
-                        if (Router.hasPage("ZxrStudy.Playback", "ContinueWatchingSection"))
-                            setSource(Router.pageUrl("ZxrStudy.Playback", "ContinueWatchingSection"),
-                                      { courseList: page.controller, session: page.session });
+                        if (PageSlots.continueWatching.toString() !== "")
+                            setSource(PageSlots.continueWatching, { courseList: page.controller, session: page.session });
                     }
                 }
                 Text {
@@ -347,14 +328,14 @@ FocusScope {
                 width: list.cellWidth - list.spacing
                 height: list.cardHeight
                 onClicked: Router.push("/course-detail",
-                                       { session: page.session, course: page.controller.courseAt(index), target: null })
+                                       CourseRouteArgs.courseDetail(page.session, page.controller.courseAt(index)))
             }
 
             footer: Loader {
                 id: footer
                 objectName: "course_list_version_footer"
                 width: list.columnWidth - 32
-                source: Router.hasPage("ZxrStudy.Updates", "VersionFooter") ? Router.pageUrl("ZxrStudy.Updates", "VersionFooter") : ""
+                source: PageSlots.versionFooter
             }
         }
 

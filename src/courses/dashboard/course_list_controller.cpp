@@ -174,10 +174,10 @@ CourseListController::Kind CourseListController::kind() const
     return Kind(m_state.index());
 }
 
-QVariantMap CourseListController::courseAt(int row) const
+CourseItem CourseListController::courseAt(int row) const
 {
     const QList<CourseItem> &courses = m_courses->courses();
-    return row >= 0 && row < courses.size() ? courses[row].toVariantMap() : QVariantMap();
+    return row >= 0 && row < courses.size() ? courses[row] : CourseItem();
 }
 
 QString CourseListController::message() const

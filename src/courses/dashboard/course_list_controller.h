@@ -54,8 +54,8 @@ public:
 
     Kind kind() const;
     CourseListModel *courses() const { return m_courses; }
-    // Page form of the course in `row` (the argument of the course page's route).
-    Q_INVOKABLE QVariantMap courseAt(int row) const;
+    // The course in `row` (for the course page's route); an empty record when there is none.
+    Q_INVOKABLE CourseItem courseAt(int row) const;
     QString message() const;
     IndexStatus indexStatus() const;
     QString indexMessage() const;

@@ -5,17 +5,18 @@ import ZxrStudy.Appearance
 import ZxrStudy.Courses
 
 // The course find: a field bound to the page's CourseFindController query and the ranked results
-// as the student types. Closes with the chosen result ({course, target}) or with nothing.
+// as the student types. Closes with the chosen result (course and target) or with nothing.
 Basic.Popup {
     id: dialog
 
     property CourseFindController controller
-    // The dashboard's retry of the content load; null on the course page.
-    property var retry: null
+    // The dashboard offers a retry of the content load; the course page does not.
+    property bool canRetry: false
+    signal retryRequested()
 
-    // Emitted once, when the dialog closes: the choice, or null.
-    signal finished(var choice)
-    property var choice: null
+    // Emitted once, when the dialog closes: the choice, not valid when there is none.
+    signal finished(courseFindChoice choice)
+    property courseFindChoice choice
 
     function choose(row) {
         choice = controller.choice(row);
@@ -236,13 +237,13 @@ Basic.Popup {
                     anchors.right: parent.right
                     anchors.rightMargin: 4
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: typeof dialog.retry === "function"
+                    visible: dialog.canRetry
                     flat: true
                     text: "Thử lại"
                     font.pixelSize: 14
                     Accessible.name: text
                     Accessible.onPressAction: clicked()
-                    onClicked: dialog.retry()
+                    onClicked: dialog.retryRequested()
                     contentItem: Text {
                         text: retryButton.text
                         textFormat: Text.PlainText

@@ -169,16 +169,15 @@ void CourseFindController::feedFromCourseList(CourseListController *controller)
         feed(controller->state());
 }
 
-void CourseFindController::feedFromCourseContent(const QVariantMap &course, CourseContentController *controller)
+void CourseFindController::feedFromCourseContent(const CourseItem &course, CourseContentController *controller)
 {
-    feed(CourseItem::fromVariantMap(course), controller ? controller->state() : CourseContentState{});
+    feed(course, controller ? controller->state() : CourseContentState{});
 }
 
-QVariantMap CourseFindController::choice(int row) const
+CourseFindChoice CourseFindController::choice(int row) const
 {
     const CourseFindEntry *entry = m_results->entryAt(row);
     if (!entry)
         return {};
-    return {{QStringLiteral("course"), entry->course->toVariantMap()},
-            {QStringLiteral("target"), entry->target.toVariantMap()}};
+    return {true, *entry->course, entry->target};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "courses/course_pages/course_content_controller.h"
+#include "course_find_choice.h"
 #include "course_find_entry.h"
 #include "course_find_index.h"
 #include "course_find_search.h"
@@ -91,11 +92,10 @@ public:
     void feed(const CourseListState &state);
     void feed(const CourseItem &course, const CourseContentState &state);
     Q_INVOKABLE void feedFromCourseList(CourseListController *controller);
-    // `course` is the page form of the course page's CourseItem.
-    Q_INVOKABLE void feedFromCourseContent(const QVariantMap &course, CourseContentController *controller);
+    Q_INVOKABLE void feedFromCourseContent(const CourseItem &course, CourseContentController *controller);
 
-    // {course: page form, target: page form} of result `row`, empty when there is none.
-    Q_INVOKABLE QVariantMap choice(int row) const;
+    // The course and element of result `row`; not valid when there is none.
+    Q_INVOKABLE CourseFindChoice choice(int row) const;
 
 signals:
     void changed();

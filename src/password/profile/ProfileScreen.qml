@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic as Basic
 import ZxrStudy.Core
 import ZxrStudy.Appearance
+import ZxrStudy.Password
 import ZxrStudy.Accounts
 
 // The profile page: who is signed in, the appearance, the owned courses with their view quotas
@@ -11,15 +12,11 @@ Rectangle {
     objectName: "profile_screen"
 
     property RouteScope route
-    property var args: route ? route.args : ({})
-    readonly property var session: args.session || args
+    // The signed-in student.
+    required property userSession args
+    readonly property userSession session: args
     // ProfileFlow (or anything with the same members).
-    property QtObject flow: route && route.holders ? route.holders.flow : null
-    // Kinds of the flow's states.
-    readonly property int loading: 0
-    readonly property int loadFailed: 1
-    readonly property int sessionEnded: 2
-    readonly property int loaded: 3
+    property QtObject flow
     // 0 = courses, 1 = change password.
     property int selectedTab: 0
     // Where the kicked message goes (AuthFlow); tests put a recorder here.
@@ -30,15 +27,15 @@ Rectangle {
     function submitPasswordChange() {
         if (!flow || flow.changingPassword)
             return;
-        flow.changePassword(String(session.idUser || ""), oldPasswordField.text, newPasswordField.text,
-                            confirmationField.text, String(session.userName || ""));
+        flow.changePassword(session.idUser, oldPasswordField.text, newPasswordField.text,
+                            confirmationField.text, session.userName);
     }
 
     // Reactions, once per new state.
     function react() {
-        if (page.flow.kind === page.sessionEnded) {
+        if (page.flow.kind === ProfileFlow.ProfileSessionEnded) {
             page.authFlow.kickDetected(page.flow.message);
-        } else if (page.flow.kind === page.loaded && page.flow.passwordChanged) {
+        } else if (page.flow.kind === ProfileFlow.ProfileLoaded && page.flow.passwordChanged) {
             oldPasswordField.text = "";
             newPasswordField.text = "";
             confirmationField.text = "";
@@ -72,12 +69,12 @@ Rectangle {
         ProgressCircle {
             objectName: "profile_loading"
             anchors.centerIn: parent
-            visible: !page.flow || page.flow.kind === page.loading
+            visible: !page.flow || page.flow.kind === ProfileFlow.ProfileLoading
         }
 
         Column {
             objectName: "profile_message_panel"
-            visible: page.flow !== null && (page.flow.kind === page.loadFailed || page.flow.kind === page.sessionEnded)
+            visible: page.flow !== null && (page.flow.kind === ProfileFlow.ProfileLoadFailed || page.flow.kind === ProfileFlow.ProfileSessionEnded)
             anchors.centerIn: parent
             width: Math.min(480, parent.width - 48)
             spacing: 16
@@ -95,10 +92,10 @@ Rectangle {
             }
             AppButton {
                 objectName: "profile_retry_button"
-                visible: page.flow !== null && page.flow.kind === page.loadFailed
+                visible: page.flow !== null && page.flow.kind === ProfileFlow.ProfileLoadFailed
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Thử lại"
-                onClicked: page.flow.loadProfile(String(page.session.idUser || ""))
+                onClicked: page.flow.loadProfile(page.session.idUser)
             }
         }
 
@@ -106,7 +103,7 @@ Rectangle {
             id: scroller
             objectName: "profile_content"
             anchors.fill: parent
-            visible: page.flow !== null && page.flow.kind === page.loaded
+            visible: page.flow !== null && page.flow.kind === ProfileFlow.ProfileLoaded
             contentWidth: width
             contentHeight: content.implicitHeight + 20 + 16
             clip: true
@@ -130,13 +127,13 @@ Rectangle {
                         ProfileInfoRow {
                             objectName: "profile_name_row"
                             label: "Họ tên"
-                            value: String(page.session.name || "")
+                            value: page.session.name
                         }
                         Rectangle { width: parent.width; height: 1; color: AppPalette.divider }
                         ProfileInfoRow {
                             objectName: "profile_email_row"
                             label: "Email"
-                            value: String(page.session.userName || "")
+                            value: page.session.userName
                         }
                     }
                 }
@@ -169,7 +166,7 @@ Rectangle {
                     spacing: 12
                     Text {
                         objectName: "profile_no_courses"
-                        visible: page.flow !== null && page.flow.courses.length === 0
+                        visible: page.flow !== null && page.flow.courses.count === 0
                         width: parent.width
                         text: "Bạn chưa đăng ký khóa học nào."
                         textFormat: Text.PlainText
@@ -180,11 +177,9 @@ Rectangle {
                         Accessible.name: text
                     }
                     Repeater {
-                        model: page.flow ? page.flow.courses : []
+                        model: page.flow ? page.flow.courses : null
                         delegate: ProfileCourseCardView {
-                            required property var modelData
                             width: parent.width
-                            course: modelData
                         }
                     }
                 }
@@ -234,12 +229,11 @@ Rectangle {
                     }
                 }
 
-                // The version footer of the updates module, when the app has it.
+                // The version footer, when the app has filled its slot.
                 Loader {
                     objectName: "login_version_footer"
                     width: parent.width
-                    source: Router.hasPage("ZxrStudy.Updates", "VersionFooter")
-                            ? Router.pageUrl("ZxrStudy.Updates", "VersionFooter") : ""
+                    source: PageSlots.versionFooter
                 }
             }
         }

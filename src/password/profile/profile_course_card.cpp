@@ -12,12 +12,3 @@ ProfileCourseCard ProfileCourseCard::of(const CourseItem &course)
     card.left = present ? QString::number(course.viewsLeft) : none;
     return card;
 }
-
-QVariantMap ProfileCourseCard::toVariantMap() const
-{
-    return {{QStringLiteral("name"), name},
-            {QStringLiteral("paused"), paused},
-            {QStringLiteral("granted"), granted},
-            {QStringLiteral("used"), used},
-            {QStringLiteral("left"), left}};
-}

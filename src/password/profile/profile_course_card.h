@@ -3,7 +3,6 @@
 #include "courses/catalogue/course_item.h"
 
 #include <QString>
-#include <QVariantMap>
 
 // The texts of one course card on the profile page. Without a view quota (nothing granted and
 // nothing left) every row shows "—".
@@ -15,6 +14,5 @@ struct ProfileCourseCard {
     QString left;       // "3"
 
     static ProfileCourseCard of(const CourseItem &course);
-    QVariantMap toVariantMap() const;
     bool operator==(const ProfileCourseCard &) const = default;
 };

@@ -12,10 +12,10 @@
 
 #include <QPointer>
 
-ProfileFlow::ProfileFlow(QObject *parent) : QObject(parent) {}
+ProfileFlow::ProfileFlow(QObject *parent) : QObject(parent), m_cards(new ProfileCourseListModel(this)) {}
 
 ProfileFlow::ProfileFlow(std::shared_ptr<CourseService> courses, std::shared_ptr<AuthService> auth, QObject *parent)
-    : QObject(parent), m_courses(std::move(courses)), m_auth(std::move(auth))
+    : QObject(parent), m_courses(std::move(courses)), m_auth(std::move(auth)), m_cards(new ProfileCourseListModel(this))
 {
 }
 
@@ -49,6 +49,12 @@ void ProfileFlow::setState(ProfileState state)
     if (state == m_state)
         return;
     m_state = std::move(state);
+    QList<ProfileCourseCard> cards;
+    if (const auto *loaded = std::get_if<::ProfileLoaded>(&m_state)) {
+        for (const CourseItem &course : loaded->courses)
+            cards.append(ProfileCourseCard::of(course));
+    }
+    m_cards->setCards(cards);
     emit stateChanged();
 }
 
@@ -123,16 +129,6 @@ QString ProfileFlow::message() const
     if (const auto *ended = std::get_if<::ProfileSessionEnded>(&m_state))
         return ended->message;
     return {};
-}
-
-QVariantList ProfileFlow::courses() const
-{
-    QVariantList cards;
-    if (const auto *loaded = std::get_if<::ProfileLoaded>(&m_state)) {
-        for (const CourseItem &course : loaded->courses)
-            cards.append(ProfileCourseCard::of(course).toVariantMap());
-    }
-    return cards;
 }
 
 bool ProfileFlow::changingPassword() const

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "profile_course_list_model.h"
 #include "profile_state.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -20,7 +20,7 @@ class ProfileFlow : public QObject
     QML_ELEMENT
     Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList courses READ courses NOTIFY stateChanged)
+    Q_PROPERTY(ProfileCourseListModel *courses READ courses CONSTANT)
     Q_PROPERTY(bool changingPassword READ changingPassword NOTIFY stateChanged)
     Q_PROPERTY(bool passwordChanged READ passwordChanged NOTIFY stateChanged)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY stateChanged)
@@ -44,8 +44,8 @@ public:
     const ProfileState &state() const { return m_state; }
     Kind kind() const { return Kind(m_state.index()); }
     QString message() const;
-    // ProfileCourseCard maps, in list order.
-    QVariantList courses() const;
+    // The loaded courses' cards, in list order; none before the courses are loaded.
+    ProfileCourseListModel *courses() const { return m_cards; }
     bool changingPassword() const;
     bool passwordChanged() const;
     QString passwordError() const;
@@ -66,4 +66,5 @@ private:
     std::shared_ptr<CourseService> m_courses;
     std::shared_ptr<AuthService> m_auth;
     ProfileState m_state = ::ProfileLoading{};
+    ProfileCourseListModel *m_cards;
 };

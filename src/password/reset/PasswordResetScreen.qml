@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic as Basic
 import ZxrStudy.Core
 import ZxrStudy.Appearance
+import ZxrStudy.Password
 
 // The forgotten-password page: e-mail, code, new password. When the new password is accepted the
 // page closes and answers its opener with the e-mail; the back button closes it with no answer.
@@ -11,12 +12,7 @@ Rectangle {
 
     property RouteScope route
     // PasswordResetFlow (or anything with the same members).
-    property QtObject flow: route && route.holders ? route.holders.flow : null
-    // Kinds of the flow's states.
-    readonly property int emailStep: 0
-    readonly property int codeStep: 1
-    readonly property int newPasswordStep: 2
-    readonly property int resetDone: 3
+    property QtObject flow
 
     signal closed(string email)
 
@@ -35,18 +31,18 @@ Rectangle {
     function stepKey() {
         if (!flow)
             return "";
-        return flow.kind === codeStep ? "code-" + flow.issue : "step-" + flow.kind;
+        return flow.kind === PasswordResetFlow.CodeStep ? "code-" + flow.issue : "step-" + flow.kind;
     }
 
     Connections {
         target: page.flow
         function onStateChanged() {
-            if (page.flow.kind === page.resetDone) {
+            if (page.flow.kind === PasswordResetFlow.ResetDone) {
                 page.close(page.flow.email);
                 return;
             }
             const key = page.stepKey();
-            if (key !== page.shownStep && page.shownStep.startsWith("code-") && page.flow.kind === page.codeStep) {
+            if (key !== page.shownStep && page.shownStep.startsWith("code-") && page.flow.kind === PasswordResetFlow.CodeStep) {
                 // Same component, new code: build the view again.
                 body.active = false;
                 body.active = Qt.binding(function() { return page.flow !== null; });
@@ -85,9 +81,9 @@ Rectangle {
                 if (!page.flow)
                     return null;
                 switch (page.flow.kind) {
-                case page.codeStep: return codeView;
-                case page.newPasswordStep: return newPasswordView;
-                case page.resetDone: return doneView;
+                case PasswordResetFlow.CodeStep: return codeView;
+                case PasswordResetFlow.NewPasswordStep: return newPasswordView;
+                case PasswordResetFlow.ResetDone: return doneView;
                 default: return emailView;
                 }
             }

@@ -1,6 +1,7 @@
 import QtQuick
 import ZxrStudy.Core
 import ZxrStudy.Appearance
+import ZxrStudy.Accounts
 import ZxrStudy.Courses
 import ZxrStudy.Playback
 
@@ -13,10 +14,10 @@ Column {
 
     // The dashboard's course list (what the account owns) and its session.
     property CourseListController courseList
-    property var session: ({})
+    property userSession session
     property ContinueWatchingController controller: ContinueWatchingController {
         courseList: section.courseList
-        userId: (section.session && section.session.idUser) || ""
+        userId: section.session.idUser
     }
     readonly property int columns: width >= 900 ? 3 : width >= 560 ? 2 : 1
 
@@ -27,7 +28,7 @@ Column {
 
     function open(row) {
         const args = controller.playerArgs(row);
-        if (args.videoId)
+        if (args.videoId !== "")
             Router.push("/player", args);
     }
 

@@ -159,15 +159,11 @@ QCoro::Task<> ContinueWatchingController::load(quint64 generation)
     emit reloaded();
 }
 
-QVariantMap ContinueWatchingController::playerArgs(int row) const
+PlayerArgs ContinueWatchingController::playerArgs(int row) const
 {
     const QList<ContinueWatchingEntry> &list = m_model->entries();
     if (row < 0 || row >= list.size())
         return {};
     const ContinueWatchingEntry &entry = list.at(row);
-    return {{QStringLiteral("userId"), m_userId},
-            {QStringLiteral("courseId"), entry.courseId},
-            {QStringLiteral("videoId"), entry.videoId},
-            {QStringLiteral("title"), entry.title},
-            {QStringLiteral("courseName"), entry.courseName}};
+    return {m_userId, entry.courseId, entry.videoId, entry.title, nullptr, entry.courseName};
 }

@@ -3,12 +3,12 @@
 #include "playback/continue_watching/continue_watching_entry.h"
 #include "playback/continue_watching/continue_watching_list_model.h"
 
+#include "courses/course_pages/player_args.h"
 #include "courses/dashboard/course_list_controller.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -54,7 +54,7 @@ public:
     Q_INVOKABLE void reload();
     // The "/player" route's arguments for the entry in `row`: the usual route, with its checks
     // and its resume prompt.
-    Q_INVOKABLE QVariantMap playerArgs(int row) const;
+    Q_INVOKABLE PlayerArgs playerArgs(int row) const;
 
 signals:
     void courseListChanged();

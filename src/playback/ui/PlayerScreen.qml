@@ -16,17 +16,19 @@ FocusScope {
     id: page
     objectName: "player_screen"
 
-    property RouteScope route
-    readonly property var args: route ? route.args : ({})
-    readonly property PlayerLogic logic: route && route.holders ? route.holders.logic : null
-    readonly property CourseContentController contents: route && route.holders ? route.holders.content || null : null
+    required property RouteScope route
+    required property playerArgs args
+    required property PlayerLogic logic
+    // The course's contents for the table of contents.
+    required property CourseContentController content
+    readonly property CourseContentController contents: content
     readonly property AdaptiveVideoController controller: driver.controller
 
     property bool fullScreen: false
     readonly property bool wide: width >= 1000 && !fullScreen
     readonly property string watermarkText: AuthFlow.session && AuthFlow.session.userName ? AuthFlow.session.userName : ""
     // The current video: the ready state's, or the route's while none is ready.
-    readonly property string currentVideoId: logic && logic.hasReady ? logic.videoId : (args.videoId || "")
+    readonly property string currentVideoId: logic && logic.hasReady ? logic.videoId : args.videoId
 
     function close() {
         if (fullScreen)
@@ -82,18 +84,17 @@ FocusScope {
         }
     }
 
-    function selectVideo(video) {
-        if (video)
-            driver.selectVideo(args.courseId || "", video.id, video.name || "");
+    function selectVideo(videoId, title) {
+        driver.selectVideo(args.courseId, videoId, title);
     }
 
     // What the window is called while this page is on top.
-    readonly property string windowTitle: driver.pageTitle !== "" ? driver.pageTitle : (args.title || "")
+    readonly property string windowTitle: driver.pageTitle !== "" ? driver.pageTitle : args.title
 
     PlayerScreenController {
         id: driver
         logic: page.logic
-        userId: page.args.userId || ""
+        userId: page.args.userId
         onSignOutRequested: AuthFlow.signOut()
         onKickDetected: message => AuthFlow.kickDetected(message)
         onResumeQuestion: positionText => {
@@ -107,7 +108,7 @@ FocusScope {
         objectName: "player_media_controls"
         driver: driver
         controls: controls.stateHolder
-        courseName: page.args.courseName || ""
+        courseName: page.args.courseName
         onRaiseRequested: {
             const window = page.Window.window;
             if (window) {
@@ -122,7 +123,7 @@ FocusScope {
 
     Component.onCompleted: {
         if (driver.pageTitle === "")
-            driver.pageTitle = page.args.title || "";
+            driver.pageTitle = page.args.title;
         forceActiveFocus();
     }
     // Closing: the driver saves and disposes the controller after the last write.
@@ -188,7 +189,7 @@ FocusScope {
             anchors.right: contentsButton.visible ? contentsButton.left : parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            text: driver.pageTitle !== "" ? driver.pageTitle : (page.args.title || "")
+            text: driver.pageTitle !== "" ? driver.pageTitle : (page.args.title)
             textFormat: Text.PlainText
             color: AppPalette.onSurface
             font.pixelSize: 18
@@ -321,7 +322,7 @@ FocusScope {
                     Behavior on opacity { NumberAnimation { duration: 200 } }
                     onActiveFocusChanged: if (activeFocus) driver.showControls()
                     controller: driver.controller
-                    userId: page.args.userId || ""
+                    userId: page.args.userId
                     canSeek: page.logic ? page.logic.canSeek : false
                     fullScreen: page.fullScreen
                     narrow: page.width < 360
@@ -394,12 +395,12 @@ FocusScope {
             visible: page.wide
             active: page.wide
             sourceComponent: CourseContentsPanel {
-                userId: page.args.userId || ""
-                courseId: page.args.courseId || ""
+                userId: page.args.userId
+                courseId: page.args.courseId
                 currentVideoId: page.currentVideoId
                 closeOnSelect: false
                 controller: page.contents
-                onSelect: video => page.selectVideo(video)
+                onSelect: (videoId, title) => page.selectVideo(videoId, title)
             }
         }
     }
@@ -417,13 +418,13 @@ FocusScope {
             anchors.fill: parent
             active: !page.wide && !page.fullScreen
             sourceComponent: CourseContentsPanel {
-                userId: page.args.userId || ""
-                courseId: page.args.courseId || ""
+                userId: page.args.userId
+                courseId: page.args.courseId
                 currentVideoId: page.currentVideoId
                 closeOnSelect: true
                 controller: page.contents
                 onCloseRequested: drawer.close()
-                onSelect: video => page.selectVideo(video)
+                onSelect: (videoId, title) => page.selectVideo(videoId, title)
             }
         }
     }

@@ -11,7 +11,7 @@
 #include "playback/continue_watching/watch_history_recorder.h"
 #include "playback/continue_watching/watch_history_store.h"
 #include "playback/playback_routes.h"
-#include "playback/player/player_args.h"
+#include "courses/course_pages/player_args.h"
 #include "playback/player/player_logic.h"
 #include "playback/player/player_screen_controller.h"
 #include "playback/player/progress_store.h"
@@ -158,16 +158,16 @@ private slots:
         QVERIFY(progress->save({"101", "KH01", "V1111"}, 30000ms));
         QVERIFY(history->touch("101", {"KH01", "V1111", kNow, 0}));
         QCOMPARE(load().size(), 1);
-        const QVariantMap args = controller->playerArgs(0);
-        QCOMPARE(PlayerArgs::fromVariantMap(args).courseName, QStringLiteral("Lập trình C++ cơ bản"));
+        const PlayerArgs args = controller->playerArgs(0);
+        QCOMPARE(args.courseName, QStringLiteral("Lập trình C++ cơ bản"));
 
         service.clearLog();
         QObject scope;
-        const QVariantMap holders = RouteTable::find("/player")->holders(args, &scope);
+        const RouteHolders holders = RouteTable::find("/player")->holders(QVariant::fromValue(args), &scope);
         auto *logic = qobject_cast<PlayerLogic *>(holders.value("logic").value<QObject *>());
         QVERIFY(logic);
         auto *driver = new PlayerScreenController(quietBuildController(), progress, std::make_shared<RecordingUrlLauncher>(), &scope);
-        driver->setUserId(args.value("userId").toString());
+        driver->setUserId(args.userId);
         QSignalSpy asked(driver, &PlayerScreenController::resumeQuestion);
         driver->setLogic(logic);
         QTRY_VERIFY_WITH_TIMEOUT(asked.count() == 1, 30000);
