@@ -108,7 +108,7 @@ AppCard {
                 Accessible.onPressAction: tile.toggled()
             }
         }
-        CourseIcon {
+        Icon {
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter

@@ -45,7 +45,7 @@ Item {
         width: 24
         height: 24
         anchors.verticalCenter: parent.verticalCenter
-        CourseIcon {
+        Icon {
             anchors.fill: parent
             visible: !row.busy
             name: "document"

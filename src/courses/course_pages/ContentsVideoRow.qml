@@ -46,7 +46,7 @@ Item {
         width: 24
         height: 24
         anchors.verticalCenter: parent.verticalCenter
-        CourseIcon {
+        Icon {
             anchors.fill: parent
             visible: row.current
             name: "play-circle"

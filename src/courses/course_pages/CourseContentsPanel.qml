@@ -113,7 +113,7 @@ Rectangle {
                 shown: field.activeFocus
             }
         }
-        CourseIcon {
+        Icon {
             x: 10
             anchors.verticalCenter: parent.verticalCenter
             name: "search"

@@ -39,7 +39,7 @@ Item {
         onClicked: row.clicked()
     }
 
-    CourseIcon {
+    Icon {
         id: symbol
         x: 32
         anchors.verticalCenter: parent.verticalCenter
@@ -82,7 +82,7 @@ Item {
         offset: 0
         shown: row.keyboardFocus
     }
-    CourseIcon {
+    Icon {
         id: chevron
         anchors.right: parent.right
         anchors.rightMargin: 16

@@ -140,7 +140,7 @@ FocusScope {
                     visible: row.item.isVideo
                     viewState: row.item.viewState || 0
                 }
-                CourseIcon {
+                Icon {
                     anchors.fill: parent
                     visible: !row.item.isVideo
                     name: "document"

@@ -35,7 +35,7 @@ Basic.Popup {
         spacing: 16
         Row {
             spacing: 12
-            PlayerIcon {
+            Icon {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "warning"
                 size: 28
