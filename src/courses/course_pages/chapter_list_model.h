@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/abstract_list_model.h"
 #include "courses/catalogue/chapter.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -11,7 +11,7 @@ class LessonListModel;
 
 // The chapters of a loaded course as the course page's tiles, numbered from 1; each row carries
 // its lessons as a model of their own.
-class ChapterListModel : public QAbstractListModel
+class ChapterListModel : public AbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,19 +21,19 @@ class ChapterListModel : public QAbstractListModel
 public:
     enum Role { ChapterIdRole = Qt::UserRole + 1, NumberLineRole, TitleRole, LessonsRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit ChapterListModel(QObject *parent = nullptr);
 
     void setChapters(const QList<Chapter> &chapters);
     int count() const { return int(m_chapters.size()); }
     // Row of the chapter `chapterId`, -1 when the course has none.
     Q_INVOKABLE int rowOf(const QString &chapterId) const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
 signals:
     void countChanged();
+
+protected:
+    int rows() const override { return int(m_chapters.size()); }
+    QVariant roleData(int row, int role) const override;
 
 private:
     QList<Chapter> m_chapters;

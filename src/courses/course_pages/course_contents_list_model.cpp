@@ -3,6 +3,18 @@
 #include "course_content_controller.h"
 #include "courses/model_row.h"
 
+CourseContentsListModel::CourseContentsListModel(QObject *parent)
+    : AbstractListModel(
+          {
+              {RowKindRole, "rowKind"},         {ChapterIdRole, "chapterId"},     {NumberLineRole, "numberLine"},
+              {TitleRole, "title"},             {ItemIdRole, "itemId"},           {DurationRole, "duration"},
+              {ViewStateRole, "viewState"},     {DownloadedRole, "downloaded"},   {CurrentRole, "current"},
+              {HoldsCurrentRole, "holdsCurrent"}, {LastInChapterRole, "lastInChapter"},
+          },
+          parent)
+{
+}
+
 void CourseContentsListModel::setController(CourseContentController *controller)
 {
     if (controller == m_controller)
@@ -39,6 +51,7 @@ void CourseContentsListModel::setCurrentVideoId(const QString &id)
 
 void CourseContentsListModel::rebuild()
 {
+    setLoading(m_controller && m_controller->kind() == CourseContentController::Loading);
     QList<Chapter> chapters = m_controller ? m_controller->chapters() : QList<Chapter>();
     QList<CourseContentsRow> rows = filterCourseContents(chapters, m_filter);
     if (chapters == m_chapters && rows == m_rows)
@@ -96,17 +109,10 @@ QVariantMap CourseContentsListModel::get(int row) const
     return modelRow(*this, row);
 }
 
-int CourseContentsListModel::rowCount(const QModelIndex &parent) const
+QVariant CourseContentsListModel::roleData(int at, int role) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant CourseContentsListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
     using Kind = CourseContentsRow::Kind;
-    const CourseContentsRow &row = m_rows[index.row()];
+    const CourseContentsRow &row = m_rows[at];
     const Chapter &chapter = m_chapters[row.chapter];
     switch (role) {
     case RowKindRole:
@@ -159,14 +165,4 @@ QVariant CourseContentsListModel::data(const QModelIndex &index, int role) const
     }
     }
     return {};
-}
-
-QHash<int, QByteArray> CourseContentsListModel::roleNames() const
-{
-    return {
-        {RowKindRole, "rowKind"},         {ChapterIdRole, "chapterId"},     {NumberLineRole, "numberLine"},
-        {TitleRole, "title"},             {ItemIdRole, "itemId"},           {DurationRole, "duration"},
-        {ViewStateRole, "viewState"},     {DownloadedRole, "downloaded"},   {CurrentRole, "current"},
-        {HoldsCurrentRole, "holdsCurrent"}, {LastInChapterRole, "lastInChapter"},
-    };
 }
