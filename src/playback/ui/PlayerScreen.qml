@@ -87,6 +87,9 @@ FocusScope {
             driver.selectVideo(args.courseId || "", video.id, video.name || "");
     }
 
+    // What the window is called while this page is on top.
+    readonly property string windowTitle: driver.pageTitle !== "" ? driver.pageTitle : (args.title || "")
+
     PlayerScreenController {
         id: driver
         logic: page.logic
@@ -97,6 +100,24 @@ FocusScope {
             resumePrompt.positionText = positionText;
             resumePrompt.open();
         }
+    }
+
+    // The desktop's media keys and controls, and the dashboard's continue-watching row.
+    PlayerMediaControls {
+        objectName: "player_media_controls"
+        driver: driver
+        controls: controls.stateHolder
+        courseName: page.args.courseName || ""
+        onRaiseRequested: {
+            const window = page.Window.window;
+            if (window) {
+                window.raise();
+                window.requestActivate();
+            }
+        }
+    }
+    WatchHistoryRecorder {
+        driver: driver
     }
 
     Component.onCompleted: {
