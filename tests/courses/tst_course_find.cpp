@@ -317,6 +317,7 @@ private slots:
         QTEST(int(controller.entries().size()), "entries");
         QCOMPARE(controller.message(), message.isEmpty() ? std::nullopt : std::optional<QString>(message));
         QTEST(controller.loading(), "loading");
+        QTEST(controller.results()->loading(), "loading");
     }
 
     void feedFromCoursePage_data()
@@ -349,6 +350,7 @@ private slots:
         QTEST(keys, "keys");
         QCOMPARE(controller.message(), message.isEmpty() ? std::nullopt : std::optional<QString>(message));
         QTEST(controller.loading(), "loading");
+        QTEST(controller.results()->loading(), "loading");
     }
 
     // The query lives with the controller; every edit and every new entries list recomputes the results.

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "cached_painted_item.h"
+
 #include <QColor>
-#include <QQuickItem>
-#include <QtQml/qqmlregistration.h>
 
 // A card's face and its low shadow, painted once per look and size and shared by every card that
-// looks the same (cached_picture_node.h). A grid of cards then draws one picture per card instead
+// looks the same (cached_painted_item.h). A grid of cards then draws one picture per card instead
 // of three rounded, partly translucent rectangles, which on the software scene graph cost most of
 // a scrolling frame. The shadow reaches 1 px beyond the sides and up to 3 px below.
-class CardSurface : public QQuickItem
+class CardSurface : public CachedPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -47,13 +47,11 @@ signals:
     void lookChanged();
 
 protected:
-    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    QString look() const override;
+    void paint(QPainter &painter, const QSize &pixels, qreal ratio) const override;
+    QMarginsF outset() const override { return {1, 0, 1, 3}; }
 
 private:
-    template <typename T>
-    void changeLook(T &member, const T &value);
-
     qreal m_radius = 2;
     qreal m_elevation = 1;
     QColor m_color = Qt::white;

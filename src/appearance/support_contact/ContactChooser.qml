@@ -123,9 +123,9 @@ Basic.Popup {
                         }
                     }
                     contentItem: Item {
-                        ContactSymbol {
+                        Icon {
                             anchors.centerIn: parent
-                            name: "close"
+                            name: "contact-close"
                             size: 22
                             color: AppPalette.onSurfaceVariant
                         }
@@ -196,7 +196,7 @@ Basic.Popup {
                         asynchronous: false
                         Accessible.ignored: true
                     }
-                    ContactSymbol {
+                    Icon {
                         // The generic symbol when the channel's picture cannot be loaded.
                         x: 16
                         anchors.verticalCenter: parent.verticalCenter
@@ -219,7 +219,7 @@ Basic.Popup {
                         color: AppPalette.onSurface
                         Accessible.ignored: true
                     }
-                    ContactSymbol {
+                    Icon {
                         id: chevron
                         anchors.right: parent.right
                         anchors.rightMargin: 16

@@ -89,7 +89,7 @@ Item {
         }
         contentItem: Column {
             spacing: 2
-            ContactSymbol {
+            Icon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: "chat"
                 size: 20

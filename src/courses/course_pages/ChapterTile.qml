@@ -109,7 +109,7 @@ AppCard {
                 Accessible.onPressAction: tile.toggled()
             }
         }
-        CourseIcon {
+        Icon {
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
@@ -154,12 +154,12 @@ AppCard {
                 tinted: tile.markedLessonId !== "" && tile.markedLessonId === lessonId
                 keyboardFocus: tile.activeFocus && tile.keyRow === index
                 onClicked: tile.lessonChosen(lessonId)
-                CourseIcon {
+                Icon {
                     anchors.fill: parent
                     name: "lesson"
                     color: AppPalette.onSurfaceVariant
                 }
-                trailing: CourseIcon {
+                trailing: Icon {
                     name: "chevron-right"
                     color: AppPalette.onSurfaceVariant
                 }

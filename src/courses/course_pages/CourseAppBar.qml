@@ -16,7 +16,7 @@ Rectangle {
     color: AppPalette.surface
     z: 1
 
-    CourseIconButton {
+    AppIconButton {
         id: back
         objectName: "course_back_button"
         anchors.left: parent.left
@@ -24,6 +24,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         anchors.verticalCenterOffset: -1
         iconName: "back"
+        iconColor: AppPalette.onSurface
         toolTipText: "Quay lại"
         onClicked: Router.pop()
     }

@@ -107,7 +107,7 @@ Rectangle {
                 shown: field.activeFocus
             }
         }
-        CourseIcon {
+        Icon {
             x: 10
             anchors.verticalCenter: parent.verticalCenter
             name: "search"
@@ -311,7 +311,7 @@ Rectangle {
                         lineSpacing: 0
                         current: slot.current
                         onClicked: panel.choose(slot.itemId, slot.title)
-                        CourseIcon {
+                        Icon {
                             anchors.fill: parent
                             visible: slot.current
                             name: "play-circle"
@@ -333,7 +333,7 @@ Rectangle {
                         opacity: slot.downloaded ? 0.5 : 1
                         busy: opener.busyIds.indexOf(slot.itemId) >= 0
                         onClicked: panel.openDocument(slot.index)
-                        CourseIcon {
+                        Icon {
                             anchors.fill: parent
                             name: "document"
                             color: slot.downloaded ? AppPalette.primary : AppPalette.onSurface

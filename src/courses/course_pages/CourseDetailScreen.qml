@@ -129,9 +129,10 @@ FocusScope {
     CourseAppBar {
         id: appBar
         title: page.course.name
-        CourseIconButton {
+        AppIconButton {
             objectName: "course_detail_find_button"
             iconName: "search"
+            iconColor: AppPalette.onSurface
             toolTipText: "Tìm kiếm (Ctrl/Cmd+F)"
             onClicked: page.openFind()
         }

@@ -141,7 +141,7 @@ FocusScope {
                     visible: slot.isVideo
                     viewState: slot.viewState
                 }
-                CourseIcon {
+                Icon {
                     anchors.fill: parent
                     visible: !slot.isVideo
                     name: "document"

@@ -1,10 +1,9 @@
 import QtQuick
 import ZxrStudy.Appearance
-import ZxrStudy.Courses
 
 // The student's mark on a video: 1 in progress (filled pause, warning colour), 2 done (check),
 // anything else not started (outlined play).
-CourseIcon {
+Icon {
     property int viewState: 0
     property color normalColor: AppPalette.onSurface
 

@@ -2,6 +2,13 @@
 
 #include "lesson_list_model.h"
 
+ChapterListModel::ChapterListModel(QObject *parent)
+    : AbstractListModel({{ChapterIdRole, "chapterId"}, {NumberLineRole, "numberLine"}, {TitleRole, "title"},
+                         {LessonsRole, "lessons"}, {ExpandedRole, "expanded"}},
+                        parent)
+{
+}
+
 void ChapterListModel::setChapters(const QList<Chapter> &chapters)
 {
     if (chapters == m_chapters)
@@ -42,34 +49,21 @@ void ChapterListModel::setExpanded(const QString &chapterId, bool expanded)
         emit dataChanged(index(row), index(row), {ExpandedRole});
 }
 
-int ChapterListModel::rowCount(const QModelIndex &parent) const
+QVariant ChapterListModel::roleData(int row, int role) const
 {
-    return parent.isValid() ? 0 : int(m_chapters.size());
-}
-
-QVariant ChapterListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_chapters.size())
-        return {};
-    const Chapter &chapter = m_chapters[index.row()];
+    const Chapter &chapter = m_chapters[row];
     switch (role) {
     case ChapterIdRole:
         return chapter.id;
     case NumberLineRole:
-        return QStringLiteral("Chương %1:").arg(index.row() + 1);
+        return QStringLiteral("Chương %1:").arg(row + 1);
     case TitleRole:
         return chapter.title();
     case LessonsRole:
-        return QVariant::fromValue<QObject *>(m_lessons[size_t(index.row())]);
+        return QVariant::fromValue<QObject *>(m_lessons[size_t(row)]);
     case ExpandedRole:
         return m_expanded.contains(chapter.id);
     default:
         return {};
     }
-}
-
-QHash<int, QByteArray> ChapterListModel::roleNames() const
-{
-    return {{ChapterIdRole, "chapterId"}, {NumberLineRole, "numberLine"}, {TitleRole, "title"},
-            {LessonsRole, "lessons"}, {ExpandedRole, "expanded"}};
 }

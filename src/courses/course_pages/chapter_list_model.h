@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/abstract_list_model.h"
 #include "courses/catalogue/chapter.h"
 
-#include <QAbstractListModel>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,7 +12,7 @@ class LessonListModel;
 
 // The chapters of a loaded course as the course page's tiles, numbered from 1; each row carries
 // its lessons as a model of their own, and whether its tile is open (kept across new contents).
-class ChapterListModel : public QAbstractListModel
+class ChapterListModel : public AbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -22,7 +22,7 @@ class ChapterListModel : public QAbstractListModel
 public:
     enum Role { ChapterIdRole = Qt::UserRole + 1, NumberLineRole, TitleRole, LessonsRole, ExpandedRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit ChapterListModel(QObject *parent = nullptr);
 
     void setChapters(const QList<Chapter> &chapters);
     int count() const { return int(m_chapters.size()); }
@@ -31,12 +31,12 @@ public:
     Q_INVOKABLE bool isExpanded(const QString &chapterId) const { return m_expanded.contains(chapterId); }
     Q_INVOKABLE void setExpanded(const QString &chapterId, bool expanded);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
 signals:
     void countChanged();
+
+protected:
+    int rows() const override { return int(m_chapters.size()); }
+    QVariant roleData(int row, int role) const override;
 
 private:
     QList<Chapter> m_chapters;

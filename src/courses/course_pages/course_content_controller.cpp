@@ -29,6 +29,7 @@ void CourseContentController::setState(CourseContentState state)
         return;
     m_state = std::move(state);
     m_chapterModel->setChapters(chapters());
+    m_chapterModel->setLoading(std::holds_alternative<CourseContentLoading>(m_state));
     emit stateChanged();
 }
 

@@ -2,6 +2,18 @@
 
 #include "course_content_controller.h"
 
+CourseContentsListModel::CourseContentsListModel(QObject *parent)
+    : AbstractListModel(
+          {
+              {RowKindRole, "rowKind"},         {ChapterIdRole, "chapterId"},     {NumberLineRole, "numberLine"},
+              {TitleRole, "title"},             {ItemIdRole, "itemId"},           {DurationRole, "duration"},
+              {ViewStateRole, "viewState"},     {DownloadedRole, "downloaded"},   {CurrentRole, "current"},
+              {HoldsCurrentRole, "holdsCurrent"}, {LastInChapterRole, "lastInChapter"},
+          },
+          parent)
+{
+}
+
 void CourseContentsListModel::setController(CourseContentController *controller)
 {
     if (controller == m_controller)
@@ -38,6 +50,7 @@ void CourseContentsListModel::setCurrentVideoId(const QString &id)
 
 void CourseContentsListModel::rebuild()
 {
+    setLoading(m_controller && m_controller->kind() == CourseContentController::Loading);
     QList<Chapter> chapters = m_controller ? m_controller->chapters() : QList<Chapter>();
     QList<CourseContentsRow> rows = filterCourseContents(chapters, m_filter);
     if (chapters == m_chapters && rows == m_rows)
@@ -105,17 +118,10 @@ void CourseContentsListModel::markOpened(const QString &resourceId)
     }
 }
 
-int CourseContentsListModel::rowCount(const QModelIndex &parent) const
+QVariant CourseContentsListModel::roleData(int at, int role) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant CourseContentsListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
     using Kind = CourseContentsRow::Kind;
-    const CourseContentsRow &row = m_rows[index.row()];
+    const CourseContentsRow &row = m_rows[at];
     const Chapter &chapter = m_chapters[row.chapter];
     switch (role) {
     case RowKindRole:
@@ -168,14 +174,4 @@ QVariant CourseContentsListModel::data(const QModelIndex &index, int role) const
     }
     }
     return {};
-}
-
-QHash<int, QByteArray> CourseContentsListModel::roleNames() const
-{
-    return {
-        {RowKindRole, "rowKind"},         {ChapterIdRole, "chapterId"},     {NumberLineRole, "numberLine"},
-        {TitleRole, "title"},             {ItemIdRole, "itemId"},           {DurationRole, "duration"},
-        {ViewStateRole, "viewState"},     {DownloadedRole, "downloaded"},   {CurrentRole, "current"},
-        {HoldsCurrentRole, "holdsCurrent"}, {LastInChapterRole, "lastInChapter"},
-    };
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/abstract_list_model.h"
 #include "courses/catalogue/chapter.h"
 #include "course_content_controller.h"
 #include "course_contents_filter.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
@@ -13,7 +13,7 @@
 // documents) for a filter, so the panel's view builds only the rows in sight however long the
 // course is. A new current video changes rows in place; the list is rebuilt only when the
 // content or the filter changes.
-class CourseContentsListModel : public QAbstractListModel
+class CourseContentsListModel : public AbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -41,7 +41,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit CourseContentsListModel(QObject *parent = nullptr);
 
     CourseContentController *controller() const { return m_controller; }
     void setController(CourseContentController *controller);
@@ -61,16 +61,16 @@ public:
     // A document opened from the panel shows as read there, whatever the contents say.
     Q_INVOKABLE void markOpened(const QString &resourceId);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
 signals:
     void controllerChanged();
     void filterChanged();
     void currentVideoIdChanged();
     void countChanged();
     void currentRowChanged();
+
+protected:
+    int rows() const override { return int(m_rows.size()); }
+    QVariant roleData(int at, int role) const override;
 
 private:
     void rebuild();

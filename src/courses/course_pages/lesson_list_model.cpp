@@ -1,7 +1,8 @@
 #include "lesson_list_model.h"
 
 LessonListModel::LessonListModel(QList<Lesson> lessons, QObject *parent)
-    : QAbstractListModel(parent), m_lessons(std::move(lessons))
+    : AbstractListModel({{LessonIdRole, "lessonId"}, {TitleRole, "title"}, {SummaryRole, "summary"}}, parent),
+      m_lessons(std::move(lessons))
 {
 }
 
@@ -14,16 +15,9 @@ int LessonListModel::rowOf(const QString &lessonId) const
     return -1;
 }
 
-int LessonListModel::rowCount(const QModelIndex &parent) const
+QVariant LessonListModel::roleData(int row, int role) const
 {
-    return parent.isValid() ? 0 : int(m_lessons.size());
-}
-
-QVariant LessonListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_lessons.size())
-        return {};
-    const Lesson &lesson = m_lessons[index.row()];
+    const Lesson &lesson = m_lessons[row];
     switch (role) {
     case LessonIdRole:
         return lesson.id;
@@ -34,9 +28,4 @@ QVariant LessonListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
-}
-
-QHash<int, QByteArray> LessonListModel::roleNames() const
-{
-    return {{LessonIdRole, "lessonId"}, {TitleRole, "title"}, {SummaryRole, "summary"}};
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/abstract_list_model.h"
 #include "courses/catalogue/lesson.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 // The lessons of one chapter as rows of a chapter tile on the course page.
-class LessonListModel : public QAbstractListModel
+class LessonListModel : public AbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -22,9 +22,9 @@ public:
     // Row of the lesson `lessonId`, -1 when the chapter has none.
     Q_INVOKABLE int rowOf(const QString &lessonId) const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+protected:
+    int rows() const override { return int(m_lessons.size()); }
+    QVariant roleData(int row, int role) const override;
 
 private:
     const QList<Lesson> m_lessons;

@@ -67,7 +67,7 @@ Basic.AbstractButton {
                 anchors.fill: parent
                 visible: cover.status !== CoverPicture.Ready
                 // Its colour is the card's top band (the background).
-                CourseIcon {
+                Icon {
                     anchors.centerIn: parent
                     name: "play"
                     size: 48
@@ -182,7 +182,7 @@ Basic.AbstractButton {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
                     visible: card.hoursText !== ""
-                    CourseIcon {
+                    Icon {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "clock"
                         size: 14

@@ -120,22 +120,25 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             anchors.verticalCenterOffset: -1
             spacing: 4
-            CourseIconButton {
+            AppIconButton {
                 objectName: "course_list_find_button"
                 iconName: "search"
+                iconColor: AppPalette.onSurface
                 toolTipText: "Tìm kiếm (Ctrl/Cmd+F)"
                 onClicked: page.openFind()
             }
             ThemeModeButton {}
-            CourseIconButton {
+            AppIconButton {
                 objectName: "dashboard_profile_button"
                 iconName: "person"
+                iconColor: AppPalette.onSurface
                 toolTipText: "Hồ sơ"
                 onClicked: Router.push("/profile", page.session)
             }
-            CourseIconButton {
+            AppIconButton {
                 objectName: "dashboard_sign_out_button"
                 iconName: "logout"
+                iconColor: AppPalette.onSurface
                 toolTipText: "Đăng xuất"
                 onClicked: page.signOutRequested()
             }
@@ -350,7 +353,7 @@ FocusScope {
             color: AppPalette.surface
             visible: list.visible && list.pullDistance > 4
             border.color: AppPalette.outline
-            CourseIcon {
+            Icon {
                 anchors.centerIn: parent
                 name: "arrow-down"
                 size: 20

@@ -37,6 +37,7 @@ void CourseListController::setState(CourseListState state)
     m_state = std::move(state);
     const auto *loaded = std::get_if<CourseListLoaded>(&m_state);
     m_courses->setCourses(loaded ? loaded->courses : QList<CourseItem>());
+    m_courses->setLoading(std::holds_alternative<CourseListLoading>(m_state));
     emit stateChanged();
 }
 

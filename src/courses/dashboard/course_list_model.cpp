@@ -2,6 +2,19 @@
 
 #include "courses/model_row.h"
 
+CourseListModel::CourseListModel(QObject *parent)
+    : AbstractListModel(
+          {
+              {CourseIdRole, "courseId"},         {NameRole, "name"},
+              {UpperNameRole, "upperName"},       {AvatarUrlRole, "avatarUrl"},
+              {TeacherLineRole, "teacherLine"},   {CountLineRole, "countLine"},
+              {HoursTextRole, "hoursText"},       {RatioTextRole, "ratioText"},
+              {RatioProgressRole, "ratioProgress"},
+          },
+          parent)
+{
+}
+
 void CourseListModel::setCourses(const QList<CourseItem> &courses)
 {
     if (courses.constData() == m_courses.constData() && courses.size() == m_courses.size())
@@ -18,16 +31,9 @@ void CourseListModel::setCourses(const QList<CourseItem> &courses)
     emit countChanged();
 }
 
-int CourseListModel::rowCount(const QModelIndex &parent) const
+QVariant CourseListModel::roleData(int row, int role) const
 {
-    return parent.isValid() ? 0 : int(m_courses.size());
-}
-
-QVariant CourseListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_courses.size())
-        return {};
-    const CourseItem &c = m_courses[index.row()];
+    const CourseItem &c = m_courses[row];
     switch (role) {
     case CourseIdRole:
         return c.id;
@@ -50,17 +56,6 @@ QVariant CourseListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
-}
-
-QHash<int, QByteArray> CourseListModel::roleNames() const
-{
-    return {
-        {CourseIdRole, "courseId"},         {NameRole, "name"},
-        {UpperNameRole, "upperName"},       {AvatarUrlRole, "avatarUrl"},
-        {TeacherLineRole, "teacherLine"},   {CountLineRole, "countLine"},
-        {HoursTextRole, "hoursText"},       {RatioTextRole, "ratioText"},
-        {RatioProgressRole, "ratioProgress"},
-    };
 }
 
 QVariantMap CourseListModel::get(int row) const

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/abstract_list_model.h"
 #include "courses/catalogue/course_item.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
 // The dashboard's owned courses as rows for its grid: each role is one text or value a card shows.
-class CourseListModel : public QAbstractListModel
+class CourseListModel : public AbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,7 +27,7 @@ public:
         RatioProgressRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit CourseListModel(QObject *parent = nullptr);
 
     // Rows change in place when the count stays (a refresh keeps the view where it is), and the
     // model resets otherwise. The same list object twice changes nothing.
@@ -38,12 +38,12 @@ public:
     // One row as {role name: value}, for a card shown outside a view.
     Q_INVOKABLE QVariantMap get(int row) const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
 signals:
     void countChanged();
+
+protected:
+    int rows() const override { return int(m_courses.size()); }
+    QVariant roleData(int row, int role) const override;
 
 private:
     QList<CourseItem> m_courses;

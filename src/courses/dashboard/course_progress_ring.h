@@ -1,13 +1,13 @@
 #pragma once
 
+#include "appearance/kit/cached_painted_item.h"
+
 #include <QColor>
-#include <QQuickItem>
-#include <QtQml/qqmlregistration.h>
 
 // A determinate progress ring: `value` 0..1 of the circle in `color` over a `trackColor` track.
 // Each look (value in whole percent, colours, size) is painted once and shared by every card.
 // A badge puts it on a disc of `discColor` reaching `discMargin` beyond the ring, painted with it.
-class CourseProgressRing : public QQuickItem
+class CourseProgressRing : public CachedPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -46,8 +46,9 @@ signals:
     void discChanged();
 
 protected:
-    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    QString look() const override;
+    void paint(QPainter &painter, const QSize &pixels, qreal ratio) const override;
+    QMarginsF outset() const override;
 
 private:
     qreal m_value = 0;

@@ -99,13 +99,14 @@ Basic.Popup {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-            CourseIconButton {
+            AppIconButton {
                 id: closeButton
                 objectName: "course_find_close"
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "close"
+                iconColor: AppPalette.onSurface
                 toolTipText: "Đóng"
                 onClicked: dialog.close()
             }
@@ -143,14 +144,14 @@ Basic.Popup {
                     shown: field.activeFocus
                 }
             }
-            CourseIcon {
+            Icon {
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
                 name: "search"
                 size: 20
                 color: AppPalette.onSurfaceVariant
             }
-            CourseIconButton {
+            AppIconButton {
                 id: clearButton
                 objectName: "course_find_clear"
                 anchors.right: parent.right
@@ -287,7 +288,7 @@ Basic.Popup {
                     width: parent.width - 48
                     spacing: 12
                     visible: results.hint || results.count === 0
-                    CourseIcon {
+                    Icon {
                         anchors.horizontalCenter: parent.horizontalCenter
                         size: 36
                         name: results.hint ? "search" : area.loading ? "hourglass" : "search-off"

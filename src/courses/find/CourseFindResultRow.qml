@@ -54,7 +54,7 @@ Item {
         onClicked: row.chosen()
     }
 
-    CourseIcon {
+    Icon {
         id: symbol
         x: 20
         anchors.verticalCenter: parent.verticalCenter
@@ -94,7 +94,7 @@ Item {
             onTapped: row.chosen()
         }
     }
-    CourseIcon {
+    Icon {
         id: arrow
         anchors.right: parent.right
         anchors.rightMargin: 20

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 CourseFindResultListModel::CourseFindResultListModel(CourseFindController &controller)
-    : QAbstractListModel(&controller), m_controller(controller)
+    : AbstractListModel({{KindRole, "kind"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {KeyRole, "key"}},
+                        &controller),
+      m_controller(controller)
 {
 }
 
@@ -57,14 +59,9 @@ const CourseFindEntry *CourseFindResultListModel::entryAt(int row) const
     return position < entries.size() ? &entries[position] : nullptr;
 }
 
-int CourseFindResultListModel::rowCount(const QModelIndex &parent) const
+QVariant CourseFindResultListModel::roleData(int row, int role) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant CourseFindResultListModel::data(const QModelIndex &index, int role) const
-{
-    const CourseFindEntry *entry = entryAt(index.isValid() ? index.row() : -1);
+    const CourseFindEntry *entry = entryAt(row);
     if (!entry)
         return {};
     switch (role) {
@@ -79,11 +76,6 @@ QVariant CourseFindResultListModel::data(const QModelIndex &index, int role) con
     default:
         return {};
     }
-}
-
-QHash<int, QByteArray> CourseFindResultListModel::roleNames() const
-{
-    return {{KindRole, "kind"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {KeyRole, "key"}};
 }
 
 CourseFindController::CourseFindController(QObject *parent)
@@ -113,6 +105,7 @@ void CourseFindController::setEntries(QList<CourseFindEntry> entries, std::optio
 
 void CourseFindController::notify()
 {
+    m_results->setLoading(m_loading);
     m_results->refresh();
     emit changed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/abstract_list_model.h"
 #include "courses/course_pages/course_content_controller.h"
 #include "course_find_choice.h"
 #include "course_find_entry.h"
@@ -7,7 +8,6 @@
 #include "course_find_search.h"
 #include "courses/dashboard/course_list_controller.h"
 
-#include <QAbstractListModel>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,7 +19,7 @@ class CourseFindController;
 // The ranked results of a CourseFindController's query over its entries, as rows of the find
 // dialog's list. Computed anew on every change of the controller; rows that stay keep their
 // place, so the list updates the rows that changed instead of rebuilding every row per keystroke.
-class CourseFindResultListModel : public QAbstractListModel
+class CourseFindResultListModel : public AbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -36,12 +36,12 @@ public:
     const CourseFindEntry *entryAt(int row) const;
     void refresh();
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
 signals:
     void countChanged();
+
+protected:
+    int rows() const override { return int(m_rows.size()); }
+    QVariant roleData(int row, int role) const override;
 
 private:
     CourseFindController &m_controller;

@@ -5,18 +5,16 @@
 #include <QPointer>
 #include <QTimer>
 
-OverlayLayer::OverlayLayer(QObject *parent) : QAbstractListModel(parent) {}
-
-int OverlayLayer::rowCount(const QModelIndex &parent) const
+OverlayLayer::OverlayLayer(QObject *parent)
+    : AbstractListModel({{IdRole, "bannerId"},     {LabelRole, "label"},         {UrlRole, "url"},
+                         {StyleRole, "bannerStyle"}, {PlacementRole, "placement"}, {LeavingRole, "leaving"}},
+                        parent)
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-QVariant OverlayLayer::data(const QModelIndex &index, int role) const
+QVariant OverlayLayer::roleData(int at, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
-    const Row &row = m_rows.at(index.row());
+    const Row &row = m_rows.at(at);
     switch (role) {
     case IdRole:
         return row.banner.id;
@@ -33,12 +31,6 @@ QVariant OverlayLayer::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
-}
-
-QHash<int, QByteArray> OverlayLayer::roleNames() const
-{
-    return {{IdRole, "bannerId"},     {LabelRole, "label"},         {UrlRole, "url"},
-            {StyleRole, "bannerStyle"}, {PlacementRole, "placement"}, {LeavingRole, "leaving"}};
 }
 
 QVariantList OverlayLayer::banners() const

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/abstract_list_model.h"
 #include "playback/stream/overlay_banner.h"
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QPointF>
 #include <QSet>
@@ -15,7 +15,7 @@ class QTimer;
 // Rows are the visible banners in the order they appeared, then those still leaving; a leaving
 // row stays for `leaveMs` (320 ms) so its fade can finish, and comes back without a second fade
 // when its banner becomes active again in that time.
-class OverlayLayer : public QAbstractListModel
+class OverlayLayer : public AbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -30,10 +30,6 @@ public:
     enum Role { IdRole = Qt::UserRole + 1, LabelRole, UrlRole, StyleRole, PlacementRole, LeavingRole };
 
     explicit OverlayLayer(QObject *parent = nullptr);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
 
     QVariantList banners() const;
     void setBanners(const QVariantList &banners);
@@ -60,6 +56,10 @@ signals:
     void compactChanged();
     void leaveMsChanged();
     void rowsChanged();
+
+protected:
+    int rows() const override { return int(m_rows.size()); }
+    QVariant roleData(int at, int role) const override;
 
 private:
     struct Row {

@@ -52,7 +52,7 @@ Basic.Button {
             anchors.centerIn: parent
             visible: !control.stateHolder.extraBusy
             spacing: 4
-            PlayerIcon {
+            Icon {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "volume-high"
                 size: 18

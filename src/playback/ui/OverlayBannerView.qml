@@ -76,9 +76,9 @@ Item {
                 visible: banner.styleName !== "pin"
                 radius: banner.styleName === "pill" ? width / 2 : 8
                 color: AppPalette.primary
-                PlayerIcon {
+                Icon {
                     anchors.centerIn: parent
-                    name: "document"
+                    name: "player-document"
                     size: parent.width * 0.6
                     color: AppPalette.onPrimary
                 }
@@ -88,7 +88,7 @@ Item {
                 visible: banner.styleName === "pin"
                 spacing: 6
                 Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 8; height: 8; radius: 4; color: "#22d3ee" }
-                PlayerIcon { anchors.verticalCenter: parent.verticalCenter; name: "document"; size: 18; color: AppPalette.onVideo }
+                Icon { anchors.verticalCenter: parent.verticalCenter; name: "player-document"; size: 18; color: AppPalette.onVideo }
             }
         }
 
@@ -137,7 +137,7 @@ Item {
                     anchors.centerIn: parent
                     spacing: 4
                     Text { textFormat: Text.PlainText; text: "Mở ngay"; font.pixelSize: 12; font.weight: Font.DemiBold; color: AppPalette.onPrimary }
-                    PlayerIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow"; size: 14; color: AppPalette.onPrimary }
+                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow"; size: 14; color: AppPalette.onPrimary }
                 }
             }
         }
@@ -158,7 +158,7 @@ Item {
                     width: 8; height: 8; radius: 4
                     color: "#22c55e"
                 }
-                PlayerIcon {
+                Icon {
                     visible: banner.styleName === "pill" || (banner.styleName === "glass" && banner.compact)
                     anchors.verticalCenter: parent.verticalCenter
                     name: "arrow"
@@ -186,7 +186,7 @@ Item {
                     Keys.onReturnPressed: banner.dismissed()
                     Keys.onEnterPressed: banner.dismissed()
                     Keys.onSpacePressed: banner.dismissed()
-                    PlayerIcon { anchors.centerIn: parent; name: "close"; size: 16; color: AppPalette.onVideo }
+                    Icon { anchors.centerIn: parent; name: "player-close"; size: 16; color: AppPalette.onVideo }
                     FocusRing {
                         offset: 0
                         radius: 14

@@ -29,7 +29,7 @@ Basic.Button {
     Basic.ToolTip.delay: 400
 
     contentItem: Item {
-        PlayerIcon {
+        Icon {
             anchors.centerIn: parent
             name: control.iconName
             size: control.iconSize

@@ -177,7 +177,7 @@ FocusScope {
             toolTipText: "Quay lại"
             iconColor: AppPalette.onSurface
             contentItem: Item {
-                PlayerIcon { anchors.centerIn: parent; name: "back"; size: 22; color: AppPalette.onSurface }
+                Icon { anchors.centerIn: parent; name: "player-back"; size: 22; color: AppPalette.onSurface }
             }
             onClicked: page.back()
         }
@@ -209,7 +209,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             toolTipText: "Mục lục"
             contentItem: Item {
-                PlayerIcon { anchors.centerIn: parent; name: "contents"; size: 22; color: AppPalette.onSurface }
+                Icon { anchors.centerIn: parent; name: "contents"; size: 22; color: AppPalette.onSurface }
             }
             onClicked: drawer.open()
         }
