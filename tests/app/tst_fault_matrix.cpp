@@ -6,7 +6,7 @@
 #include "backend/backend_services.h"
 #include "backend/web_client.h"
 #include "backend/web_cookie_jar.h"
-#include "core/api_settings.h"
+#include "backend/api_settings.h"
 #include "core/service_registry.h"
 #include "courses/course_pages/course_content_controller.h"
 #include "courses/dashboard/course_list_controller.h"

@@ -4,7 +4,7 @@
 #include "playback/player/extra_volume_warning_store.h"
 #include "playback/player/player_texts.h"
 
-#include "core/app_config.h"
+#include "playback/video/extra_volume_multiplier.h"
 #include "core/app_error.h"
 #include "core/notice_center.h"
 #include "core/service_registry.h"
@@ -35,7 +35,7 @@ std::shared_ptr<ExtraVolumeWarningStore> registryStore()
 } // namespace
 
 PlayerControlState::PlayerControlState(QObject *parent)
-    : PlayerControlState(registryStore(), AppConfig::current().extraVolumeMultiplier, parent)
+    : PlayerControlState(registryStore(), configuredExtraVolumeMultiplier(), parent)
 {
 }
 

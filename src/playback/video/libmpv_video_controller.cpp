@@ -3,7 +3,7 @@
 #include "playback/video/relay/media_relay.h"
 
 #include "playback/video/condition_wait.h"
-#include "core/app_config.h"
+#include "playback/video/extra_volume_multiplier.h"
 #include "playback/video/libmpv_backend.h"
 #include "playback/video/mpv_core.h"
 #include "playback/video/mpv_properties.h"
@@ -35,7 +35,7 @@ milliseconds secondsToMillis(double seconds)
 LibmpvVideoController::Options LibmpvVideoController::configuredOptions()
 {
     Options options;
-    options.extraVolumeMultiplier = AppConfig::current().extraVolumeMultiplier;
+    options.extraVolumeMultiplier = configuredExtraVolumeMultiplier();
     return options;
 }
 
