@@ -10,7 +10,8 @@ import ZxrStudy.Updates
 Basic.ApplicationWindow {
     id: shell
     objectName: "app_shell"
-    title: "ZXR Study"
+    // Names the page on top (a course, a video) for the taskbar, Alt+Tab and screen readers.
+    title: WindowTitle.compose((navigator.currentItem && navigator.currentItem.windowTitle) || "")
     width: 1280
     height: 800
     minimumWidth: 480

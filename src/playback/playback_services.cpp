@@ -6,6 +6,7 @@
 #include "backend/web_session_client.h"
 #include "backend/api_settings.h"
 #include "core/service_registry.h"
+#include "playback/continue_watching/watch_history_store.h"
 #include "playback/player/extra_volume_warning_store.h"
 #include "platform/preference_store.h"
 #include "playback/stream/play_access_checker.h"
@@ -25,6 +26,11 @@ void registerPlaybackServices(ServiceRegistry &registry)
     // 13
     registry.registerLazySingleton<ProgressStore>(
         [] { return std::make_shared<ProgressStore>(ServiceRegistry::instance().get<PreferenceStore>()); });
+    // which videos each account opened last, for the dashboard's continue-watching row
+    registry.registerLazySingleton<WatchHistoryStore>([] {
+        auto &services = ServiceRegistry::instance();
+        return std::make_shared<WatchHistoryStore>(services.get<PreferenceStore>(), services.get<ProgressStore>());
+    });
     // the player's API endpoints
     registry.registerFactory<PlaybackApi>([] { return std::make_shared<PlaybackApi>(ServiceRegistry::instance().get<ApiClient>()); });
     // 30

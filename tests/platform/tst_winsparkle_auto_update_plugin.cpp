@@ -21,7 +21,7 @@ class TestWinSparkleAutoUpdatePlugin : public QObject
         void onAutoUpdateEvent(const AutoUpdateEvent &event) override
         {
             events.append(event);
-            onUiThread.append(QThread::currentThread() == qApp->thread());
+            onUiThread.append(QThread::currentThread() == QCoreApplication::instance()->thread());
         }
     };
 

@@ -5,6 +5,7 @@
 #include "playback/video/libmpv_backend.h"
 #include "playback/video/libmpv_video_controller.h"
 
+#include <QByteArray>
 #include <QMetaType>
 #include <chrono>
 
@@ -29,12 +30,21 @@ inline AdaptiveVideoController *quietVideoController(TestBackend backend,
     return new LibmpvVideoController(options);
 }
 
-// The backend this build's player creates, so the player tests run on it.
+// The backend this build's player creates, so the player tests run on it. ZXR_TEST_VIDEO_BACKEND
+// (libmpv or platform) names the other one, so one build runs the player tests on both.
+inline TestBackend playerTestBackend()
+{
+    const QByteArray chosen = qgetenv("ZXR_TEST_VIDEO_BACKEND");
+    if (chosen == "platform")
+        return TestBackend::platform;
+    if (chosen == "libmpv")
+        return TestBackend::libmpv;
+    if (!chosen.isEmpty())
+        qFatal("ZXR_TEST_VIDEO_BACKEND is %s: libmpv or platform", chosen.constData());
+    return ZXR_VIDEO_BACKEND_PLATFORM ? TestBackend::platform : TestBackend::libmpv;
+}
+
 inline AdaptiveVideoController *quietBuildController(std::chrono::milliseconds readyLimit = std::chrono::seconds(20))
 {
-#if ZXR_VIDEO_BACKEND_PLATFORM
-    return quietVideoController(TestBackend::platform, readyLimit);
-#else
-    return quietVideoController(TestBackend::libmpv, readyLimit);
-#endif
+    return quietVideoController(playerTestBackend(), readyLimit);
 }

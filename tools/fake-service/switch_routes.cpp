@@ -80,6 +80,32 @@ void installSwitchRoutes(httplib::Server &http, FakeState &state)
         return QJsonObject{{"ok", true}, {"courseId", course->id}, {"views", views}};
     });
 
+    // The courses an account owns from now on (a course bought, or taken away).
+    control(http, state, "/__fake/owned", [](FakeData &data, const QJsonObject &body) {
+        FakeAccount *account = targetAccount(data, body);
+        if (!account || !body.value(QStringLiteral("courseIds")).isArray())
+            return failure(QStringLiteral("need an account and courseIds"));
+        account->courseIds.clear();
+        for (const QJsonValue &id : body.value(QStringLiteral("courseIds")).toArray())
+            account->courseIds.append(id.toVariant().toString());
+        return QJsonObject{{"ok", true}, {"idUser", account->idUser}, {"courseIds", QJsonArray::fromStringList(account->courseIds)}};
+    });
+
+    // A video taken out of its course's content.
+    control(http, state, "/__fake/remove-video", [](FakeData &data, const QJsonObject &body) {
+        const QString videoId = body.value(QStringLiteral("videoId")).toVariant().toString();
+        for (FakeCourse &course : data.courses) {
+            for (FakeChapter &chapter : course.chapters) {
+                for (FakeLesson &lesson : chapter.lessons) {
+                    const auto removed = lesson.videos.removeIf([&](const FakeVideo &v) { return v.id == videoId; });
+                    if (removed > 0)
+                        return QJsonObject{{"ok", true}, {"courseId", course.id}, {"videoId", videoId}};
+                }
+            }
+        }
+        return failure(QStringLiteral("unknown video"));
+    });
+
     control(http, state, "/__fake/takeover", [](FakeData &data, const QJsonObject &body) {
         const QString variant = body.value(QStringLiteral("variant")).toString(QStringLiteral("both"));
         static const QStringList known{QString(), QStringLiteral("both"), QStringLiteral("lenlut"), QStringLiteral("other-device")};

@@ -1,9 +1,11 @@
 // Drives the real app against the fake service with its demo data (scripts/screenshots starts
-// both under Xvfb) through the login page, the dashboard, a course page and the player, and
-// saves each as <folder>/<page>-<theme>.png: the README's pictures, regenerated, never edited.
+// both under Xvfb) through the login page, the dashboard, a course page, the player and back to
+// the dashboard's continue-watching row, and saves each as <folder>/<page>-<theme>.png: the
+// README's pictures, regenerated, never edited.
 //   zxr-screenshots <folder> light|dark
 #include "app/app_start.h"
 #include "appearance/theme/theme_controller.h"
+#include "core/router.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -122,5 +124,14 @@ int main(int argc, char **argv)
     waitFor([] { return named("player_screen"); }, "the player did not open");
     QTest::qWait(4000); // the stream starts and the controls fade in
     save(folder, QStringLiteral("player"), theme);
+
+    // Watched far enough for the position to be kept; back on the dashboard, the video waits in
+    // "continue watching" above the courses.
+    QTest::qWait(4000);
+    click(named("player_back_button")); // the player saves where it stopped as it closes
+    waitFor([] { return named("lesson_videos_screen"); }, "the player did not close");
+    Router::instance().popToHome();
+    waitFor([] { return startingWith("continue_watching_entry_"); }, "nothing to continue on the dashboard");
+    save(folder, QStringLiteral("continue-watching"), theme);
     return 0;
 }

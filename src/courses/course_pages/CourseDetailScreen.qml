@@ -16,6 +16,8 @@ FocusScope {
     readonly property var session: args.session || ({})
     readonly property var course: args.course || ({})
     readonly property var routeTarget: args.target || null
+    // What the window is called while this page is on top.
+    readonly property string windowTitle: course.name || ""
     property CourseContentController controller: route && route.holders ? route.holders.content : null
     // What the find dialog searches: this course and, once loaded, its content.
     property CourseFindController findController: CourseFindController {}

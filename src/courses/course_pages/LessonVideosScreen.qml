@@ -16,6 +16,8 @@ FocusScope {
     readonly property var lesson: args.lesson || ({})
     readonly property var focusItemId: args.focusItemId === undefined ? null : args.focusItemId
     readonly property var parts: lesson.parts || []
+    // What the window is called while this page is on top.
+    readonly property string windowTitle: course.name || ""
 
     // The page's own copy of the documents: a successful open marks the copy only.
     property var documents: (lesson.resources || []).slice()
@@ -131,7 +133,8 @@ FocusScope {
                 onClicked: {
                     if (item.isVideo)
                         Router.push("/player", { userId: page.session.idUser || "", courseId: page.course.id || "",
-                                                 videoId: item.id, title: item.name, content: page.args.content || null });
+                                                 videoId: item.id, title: item.name, courseName: page.course.name || "",
+                                                 content: page.args.content || null });
                     else
                         page.openDocument(documentIndex);
                 }

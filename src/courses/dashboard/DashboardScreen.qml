@@ -298,11 +298,31 @@ FocusScope {
 
             header: Item {
                 width: list.columnWidth - 32
-                height: sectionTitle.height + 32
+                height: continueWatching.height + sectionTitle.height + 32
+                // The player's "continue watching" row, when the build has the player.
+                Loader {
+                    id: continueWatching
+                    objectName: "continue_watching_slot"
+                    width: parent.width
+                    // A header that changes height keeps the cards in place and so slides itself
+                    // out of sight above; a view that was at its top stays there.
+                    property real shownHeight: 0
+                    onHeightChanged: {
+                        const grown = height - shownHeight;
+                        shownHeight = height;
+                        if (list.contentY - list.originY <= Math.max(0, grown) + 1)
+                            Qt.callLater(list.positionViewAtBeginning);
+                    }
+                    Component.onCompleted: {
+                        if (Router.hasPage("ZxrStudy.Playback", "ContinueWatchingSection"))
+                            setSource(Router.pageUrl("ZxrStudy.Playback", "ContinueWatchingSection"),
+                                      { courseList: page.controller, session: page.session });
+                    }
+                }
                 Text {
                     id: sectionTitle
                     objectName: "course_list_section_title"
-                    y: 16
+                    y: continueWatching.height + 16
                     text: "Các khóa bạn đã sở hữu"
                     textFormat: Text.PlainText
                     font.pixelSize: 18

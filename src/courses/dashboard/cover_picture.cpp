@@ -1,11 +1,13 @@
 #include "cover_picture.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QQuickWindow>
 
 CoverPicture::CoverPicture(QQuickItem *parent) : QQuickPaintedItem(parent) {}
@@ -31,8 +33,12 @@ void CoverPicture::dropReply()
 
 QNetworkAccessManager &CoverPicture::network()
 {
-    static QNetworkAccessManager manager;
-    return manager;
+    // A child of the application, so it goes while the application still runs: left to static
+    // destruction it outlived the application and leaked what it had left for deleteLater.
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
 }
 
 void CoverPicture::setStatus(Status status)

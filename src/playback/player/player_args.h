@@ -14,6 +14,7 @@ struct PlayerArgs {
     QString videoId;
     QString title; // as listed in the course; may be empty
     QPointer<CourseContentController> content; // may be absent, or of another course
+    QString courseName; // for the desktop's media controls; may be empty
 
     bool operator==(const PlayerArgs &) const = default;
 
@@ -22,14 +23,16 @@ struct PlayerArgs {
     {
         return {map.value(QStringLiteral("userId")).toString(), map.value(QStringLiteral("courseId")).toString(),
                 map.value(QStringLiteral("videoId")).toString(), map.value(QStringLiteral("title")).toString(),
-                qobject_cast<CourseContentController *>(map.value(QStringLiteral("content")).value<QObject *>())};
+                qobject_cast<CourseContentController *>(map.value(QStringLiteral("content")).value<QObject *>()),
+                map.value(QStringLiteral("courseName")).toString()};
     }
     QVariantMap toVariantMap() const
     {
         QVariantMap map{{QStringLiteral("userId"), userId},
                         {QStringLiteral("courseId"), courseId},
                         {QStringLiteral("videoId"), videoId},
-                        {QStringLiteral("title"), title}};
+                        {QStringLiteral("title"), title},
+                        {QStringLiteral("courseName"), courseName}};
         if (content)
             map.insert(QStringLiteral("content"), QVariant::fromValue<QObject *>(content.data()));
         return map;

@@ -87,6 +87,9 @@ FocusScope {
             driver.selectVideo(args.courseId || "", video.id, video.name || "");
     }
 
+    // What the window is called while this page is on top.
+    readonly property string windowTitle: driver.pageTitle !== "" ? driver.pageTitle : (args.title || "")
+
     PlayerStreamController {
         id: driver
         logic: page.logic
@@ -101,6 +104,24 @@ FocusScope {
     PlayerChromeController {
         id: chrome
         controller: driver.controller
+    }
+
+    // The desktop's media keys and controls, and the dashboard's continue-watching row.
+    PlayerMediaControls {
+        objectName: "player_media_controls"
+        driver: driver
+        controls: controls.stateHolder
+        courseName: page.args.courseName || ""
+        onRaiseRequested: {
+            const window = page.Window.window;
+            if (window) {
+                window.raise();
+                window.requestActivate();
+            }
+        }
+    }
+    WatchHistoryRecorder {
+        driver: driver
     }
 
     Component.onCompleted: {

@@ -5,6 +5,7 @@
 #include "playback/player/player_texts.h"
 #include "playback/video/adaptive_video_controller.h"
 #include "playback/video/extra_volume_multiplier.h"
+#include "playback/video/playback_request.h"
 
 #include "core/app_error.h"
 #include "core/notice_center.h"
@@ -152,6 +153,8 @@ void PlayerControlsController::togglePlay()
     emit bump();
     if (m_stream)
         m_stream->togglePause();
+    else if (m_controller)
+        sendPlaybackRequest(m_controller, m_controller->isPlaying() ? PlaybackRequest::pause : PlaybackRequest::play);
 }
 
 void PlayerControlsController::seekBy(qint64 deltaMs)
