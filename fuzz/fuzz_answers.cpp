@@ -6,11 +6,17 @@
 
 #include "accounts/auth_answers.h"
 #include "accounts/session_store.h"
+#include "appearance/support_contact/open_chat_settings.h"
+#include "backend/api_settings.h"
 #include "backend/json_decode.h"
 #include "core/app_config.h"
 #include "courses/catalogue/course_answers.h"
 #include "platform/preference_store.h"
+#include "playback/player/seek_policy_settings.h"
 #include "playback/stream/pre_play_decision.h"
+#include "playback/video/extra_volume_multiplier.h"
+#include "updates/desktop_update_settings.h"
+#include "updates/mobile_update_settings.h"
 #include "updates/mobile_update_payload.h"
 
 #include <QJsonArray>
@@ -84,10 +90,24 @@ void readCourses(const QString &text)
     }
 }
 
+// One section read by its subsystem's settings type, which writes it back as it read it.
+template<class Settings>
+void readSection(const AppConfig &config, const QString &key)
+{
+    const Settings settings = Settings::fromJson(config.section(key).value_or(QJsonObject()));
+    fuzz::require(Settings::fromJson(settings.toJson()) == settings, "configuration round trip");
+}
+
 void readConfig(const QJsonObject &object)
 {
-    const AppConfig config = AppConfig::fromMap(object.toVariantMap());
-    fuzz::require(AppConfig::fromMap(config.toMap()) == config, "configuration round trip");
+    const AppConfig config(object.toVariantMap());
+    readSection<ApiSettings>(config, QStringLiteral("zxr"));
+    readSection<SeekPolicySettings>(config, QStringLiteral("seekPolicy"));
+    readSection<DesktopUpdateSettings>(config, QStringLiteral("desktopUpdate"));
+    readSection<MobileUpdateSettings>(config, QStringLiteral("mobileUpdate"));
+    readSection<OpenChatSettings>(config, QStringLiteral("openChat"));
+    const double multiplier = readExtraVolumeMultiplier(config.value(QStringLiteral("extraVolumeMultiplier")));
+    fuzz::require(multiplier > 1.0 && multiplier <= 1000.0, "extra volume multiplier in range");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "build_config.h"
 #include "accounts/auth_flow.h"
+#include "app/builtin_config.h"
 #include "app/configure_services.h"
 #include "core/app_config.h"
 #include "core/app_error.h"

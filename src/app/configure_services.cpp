@@ -5,12 +5,12 @@
 #include "accounts/auth_service.h"
 #include "password/password_services.h"
 #include "accounts/session_guard.h"
+#include "appearance/support_contact/open_chat_settings.h"
 #include "appearance/support_contact/support_contact_controller.h"
 #include "appearance/theme/theme_preference_store.h"
 #include "backend/backend_services.h"
 #include "backend/web_cookie_jar.h"
-#include "core/api_settings.h"
-#include "core/app_config.h"
+#include "backend/api_settings.h"
 #include "core/service_registry.h"
 #include "courses/course_services.h"
 #include "platform/auto_update_plugin.h"
@@ -19,6 +19,7 @@
 #include "platform/secure_store.h"
 #include "platform/url_launcher.h"
 #include "playback/player/playback_policy.h"
+#include "playback/player/seek_policy_settings.h"
 #include "playback/playback_services.h"
 #include "updates/update_services.h"
 
@@ -33,10 +34,10 @@ QCoro::Task<> configureServices()
     // 2 cookie jar of the web site channel: in memory when the app data folder cannot be used
     registry.registerAwaitedSingleton<WebCookieJar>(WebCookieJar::create());
     // 4 ApiSettings: the `zxr` section of the loaded configuration
-    registry.registerLazySingleton<ApiSettings>([] { return std::make_shared<ApiSettings>(AppConfig::current().api); });
+    registry.registerLazySingleton<ApiSettings>([] { return std::make_shared<ApiSettings>(ApiSettings::configured()); });
     // 5 PlaybackPolicy: the seek policy of the loaded configuration
     registry.registerLazySingleton<PlaybackPolicy>(
-        [] { return std::make_shared<PlaybackPolicy>(PlaybackPolicy::fromSettings(AppConfig::current().seekPolicy)); });
+        [] { return std::make_shared<PlaybackPolicy>(PlaybackPolicy::fromSettings(SeekPolicySettings::configured())); });
     // The secure-store options: one keychain service shared by every secure-store access.
     registry.registerLazySingleton<SecureStore>([] { return std::make_shared<KeychainSecureStore>(); });
     // 16 ThemePreferenceStore
@@ -49,7 +50,7 @@ QCoro::Task<> configureServices()
     registry.registerLazySingleton<AutoUpdatePlugin>([] { return createPlatformAutoUpdatePlugin(); });
     // The support channels behind the floating "Liên hệ" button, from the `openChat` section.
     registry.registerLazySingleton<SupportContactController>([] {
-        return std::make_shared<SupportContactController>(AppConfig::current().openChat,
+        return std::make_shared<SupportContactController>(OpenChatSettings::configured(),
                                                           ServiceRegistry::instance().get<UrlLauncher>());
     });
     // The remaining rows stand next to their subsystems (tests wire the same rows); each function

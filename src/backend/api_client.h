@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api_settings.h"
+#include "backend/api_settings.h"
 #include "form_fields.h"
 #include "http_exchange.h"
 

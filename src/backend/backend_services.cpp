@@ -1,7 +1,7 @@
 #include "backend_services.h"
 
 #include "api_client.h"
-#include "core/api_settings.h"
+#include "backend/api_settings.h"
 #include "core/service_registry.h"
 #include "web_client.h"
 #include "web_cookie_jar.h"

@@ -201,6 +201,35 @@ int readClampedInt(const QJsonValue &value, int fallback, IntegerTexts texts)
     return int(std::clamp<qint64>(readInt(value, fallback, texts), lowest, highest));
 }
 
+bool readFlag(const QJsonValue &value, bool fallback)
+{
+    if (value.isBool())
+        return value.toBool();
+    if (value.isDouble())
+        return value.toDouble() != 0.0;
+    if (!value.isString())
+        return fallback;
+    const QString text = value.toString().trimmed().toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("1") || text == QLatin1String("yes"))
+        return true;
+    if (text == QLatin1String("false") || text == QLatin1String("0") || text == QLatin1String("no"))
+        return false;
+    return fallback;
+}
+
+std::optional<double> readReal(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    if (!value.isString())
+        return std::nullopt;
+    bool ok = false;
+    const double parsed = value.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return parsed;
+}
+
 QString jsonTextForm(const QJsonValue &value)
 {
     switch (value.type()) {

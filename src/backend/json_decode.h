@@ -47,6 +47,14 @@ qint64 readInt(const QJsonValue &value, qint64 fallback, IntegerTexts texts = In
 // at the nearer end, so a huge count stays huge instead of wrapping or falling back.
 int readClampedInt(const QJsonValue &value, int fallback, IntegerTexts texts = IntegerTexts::decimal);
 
+// Flag field: a flag is taken unchanged, a number is true unless it is 0, a text is trimmed and
+// lower-cased ("true", "1", "yes" are true; "false", "0", "no" are false); any other text or value
+// gives the fallback.
+bool readFlag(const QJsonValue &value, bool fallback);
+// Real number field: a number as it is, a text trimmed and parsed as a real number; nothing for a
+// text that does not parse and for anything else.
+std::optional<double> readReal(const QJsonValue &value);
+
 // Text form of a value: texts as they are (not trimmed); numbers in plain decimal, never with
 // an exponent (an id sent as the number 1000000 reads "1000000", 2.5 reads "2.5"); flags as
 // "true"/"false"; lists and objects as compact JSON; null and absent give the empty text.

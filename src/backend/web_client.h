@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client_user_agent.h"
-#include "core/api_settings.h"
+#include "backend/api_settings.h"
 #include "form_fields.h"
 #include "http_exchange.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api_settings.h"
+#include "backend/api_settings.h"
 #include "media_headers.h"
 #include "web_client.h"
 #include "web_cookie_state.h"

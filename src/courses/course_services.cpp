@@ -2,7 +2,7 @@
 
 #include "accounts/auth_repository.h"
 #include "backend/api_client.h"
-#include "core/api_settings.h"
+#include "backend/api_settings.h"
 #include "core/service_registry.h"
 #include "courses/catalogue/course_api.h"
 #include "courses/catalogue/course_repository.h"

@@ -4,7 +4,7 @@
 #include "accounts/session_key_holder.h"
 #include "accounts/auth_api.h"
 #include "backend/web_session_client.h"
-#include "core/api_settings.h"
+#include "backend/api_settings.h"
 #include "core/service_registry.h"
 #include "playback/continue_watching/watch_history_store.h"
 #include "playback/player/extra_volume_warning_store.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_config.h"
+#include "updates/desktop_update_settings.h"
 #include "platform/auto_update_plugin.h"
 #include "platform/host_platform.h"
 

@@ -2,7 +2,7 @@
 
 #include "mobile_update_payload.h"
 
-#include "core/app_config.h"
+#include "updates/mobile_update_settings.h"
 #include "platform/host_platform.h"
 #include "platform/package_info.h"
 

@@ -2,12 +2,13 @@
 
 #include "app_version_service.h"
 #include "desktop_updater_bridge.h"
+#include "desktop_update_settings.h"
 #include "desktop_updater_service.h"
 #include "mobile_update_api.h"
+#include "mobile_update_settings.h"
 #include "mobile_updater_service.h"
 
 #include "backend/api_client.h"
-#include "core/app_config.h"
 #include "core/service_registry.h"
 #include "platform/auto_update_plugin.h"
 #include "platform/process_control.h"
@@ -24,7 +25,7 @@ void registerUpdateServices(ServiceRegistry &registry)
     registry.registerLazySingleton<DesktopUpdaterService>([] {
         auto &services = ServiceRegistry::instance();
         return std::make_shared<DesktopUpdaterService>(services.get<DesktopUpdaterBridge>(),
-                                                       AppConfig::current().desktopUpdate, currentHostPlatform(),
+                                                       DesktopUpdateSettings::configured(), currentHostPlatform(),
                                                        services.get<ProcessControl>());
     });
     // 20
@@ -35,7 +36,7 @@ void registerUpdateServices(ServiceRegistry &registry)
         auto &services = ServiceRegistry::instance();
         MobileUpdaterService::Dependencies dependencies;
         dependencies.api = services.get<MobileUpdateApi>();
-        dependencies.settings = AppConfig::current().mobileUpdate;
+        dependencies.settings = MobileUpdateSettings::configured();
         dependencies.launcher = services.get<UrlLauncher>();
         dependencies.process = services.get<ProcessControl>();
         return std::make_shared<MobileUpdaterService>(std::move(dependencies));

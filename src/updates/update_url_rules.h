@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_config.h"
+#include "updates/desktop_update_settings.h"
 #include "platform/host_platform.h"
 
 #include <QString>

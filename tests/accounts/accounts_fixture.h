@@ -13,7 +13,7 @@
 #include "backend/web_client.h"
 #include "backend/web_cookie_jar.h"
 #include "backend/web_session_client.h"
-#include "core/api_settings.h"
+#include "backend/api_settings.h"
 #include "core/service_registry.h"
 #include "platform/preference_store.h"
 #include "platform/secure_store.h"

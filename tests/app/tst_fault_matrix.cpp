@@ -6,7 +6,7 @@
 #include "backend/backend_services.h"
 #include "backend/web_client.h"
 #include "backend/web_cookie_jar.h"
-#include "core/api_settings.h"
+#include "backend/api_settings.h"
 #include "core/service_registry.h"
 #include "courses/course_pages/course_content_controller.h"
 #include "courses/dashboard/course_list_controller.h"
@@ -18,7 +18,7 @@
 #include "platform/secure_store.h"
 #include "playback/video/libmpv_backend.h"
 #include "playback/video/libmpv_video_controller.h"
-#include "playback/player/player_screen_controller.h"
+#include "playback/player/player_stream_controller.h"
 #include "playback/player/progress_store.h"
 #include "playback/player/playback_policy.h"
 #include "playback/playback_services.h"
@@ -384,7 +384,7 @@ QString mediaOutcome(Cell &cell, bool segments)
     // libmpv reads a 50 MB playlist whole before it gives up on it: more than the short limit at load.
     options.readyLimit = cell.huge() ? 10s : kMediaReadyLimit;
     PlayerLogic logic(cell.wiring->get<PlayerRepository>());
-    auto *driver = new PlayerScreenController(new LibmpvVideoController(options),
+    auto *driver = new PlayerStreamController(new LibmpvVideoController(options),
                                               std::make_shared<ProgressStore>(cell.wiring->preferences), cell.wiring->launcher);
     driver->setUserId(user);
     driver->setLogic(&logic);

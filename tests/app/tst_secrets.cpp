@@ -12,7 +12,7 @@
 #include "playback/player/playback_policy.h"
 #include "playback/player/player_logic.h"
 #include "playback/player/player_repository.h"
-#include "playback/player/player_screen_controller.h"
+#include "playback/player/player_stream_controller.h"
 #include "playback/player/progress_store.h"
 #include "playback/video/libmpv_backend.h"
 #include "playback/video/libmpv_video_controller.h"
@@ -99,7 +99,7 @@ private slots:
             LibmpvVideoController::Options options;
             options.videoOutput = "null";
             options.audioOutput = "null";
-            auto *driver = new PlayerScreenController(new LibmpvVideoController(options),
+            auto *driver = new PlayerStreamController(new LibmpvVideoController(options),
                                                       std::make_shared<ProgressStore>(fixture.preferences),
                                                       std::make_shared<RecordingUrlLauncher>());
             driver->setWatchTimeInterval(300ms);

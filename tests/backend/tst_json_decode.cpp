@@ -129,6 +129,68 @@ private slots:
 
     // The text form of a number is its plain decimal text: ids and names sent as numbers must
     // read as the digits the service meant, never as "1e+06".
+    void flags_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("whenFallbackTrue");
+        QTest::addColumn<bool>("whenFallbackFalse");
+        QTest::newRow("true") << QJsonValue(true) << true << true;
+        QTest::newRow("false") << QJsonValue(false) << false << false;
+        QTest::newRow("int 0") << QJsonValue(0) << false << false;
+        QTest::newRow("int -3") << QJsonValue(-3) << true << true;
+        QTest::newRow("real 0") << QJsonValue(0.0) << false << false;
+        QTest::newRow("real 0.5") << QJsonValue(0.5) << true << true;
+        QTest::newRow("infinity") << QJsonValue(std::numeric_limits<double>::infinity()) << true << true;
+        QTest::newRow("text Yes padded") << QJsonValue(QStringLiteral(" Yes ")) << true << true;
+        QTest::newRow("text TRUE") << QJsonValue(QStringLiteral("TRUE")) << true << true;
+        QTest::newRow("text 1") << QJsonValue(QStringLiteral("1")) << true << true;
+        QTest::newRow("text no") << QJsonValue(QStringLiteral("no")) << false << false;
+        QTest::newRow("text False") << QJsonValue(QStringLiteral("False")) << false << false;
+        QTest::newRow("text 0") << QJsonValue(QStringLiteral(" 0")) << false << false;
+        QTest::newRow("text maybe") << QJsonValue(QStringLiteral("maybe")) << true << false;
+        QTest::newRow("text 2") << QJsonValue(QStringLiteral("2")) << true << false;
+        QTest::newRow("empty text") << QJsonValue(QStringLiteral("")) << true << false;
+        QTest::newRow("list") << QJsonValue(QJsonArray{1, 2}) << true << false;
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 1}}) << true << false;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << true << false;
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << true << false;
+    }
+    void flags()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, whenFallbackTrue);
+        QFETCH(bool, whenFallbackFalse);
+        QCOMPARE(readFlag(value, true), whenFallbackTrue);
+        QCOMPARE(readFlag(value, false), whenFallbackFalse);
+    }
+
+    void reals_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("integer") << QJsonValue(10) << true << 10.0;
+        QTest::newRow("real") << QJsonValue(2.5) << true << 2.5;
+        QTest::newRow("text padded") << QJsonValue(QStringLiteral(" 2.5 ")) << true << 2.5;
+        QTest::newRow("text with exponent") << QJsonValue(QStringLiteral("1e3")) << true << 1000.0;
+        QTest::newRow("text letters") << QJsonValue(QStringLiteral("loud")) << false << 0.0;
+        QTest::newRow("empty text") << QJsonValue(QStringLiteral("")) << false << 0.0;
+        QTest::newRow("flag") << QJsonValue(true) << false << 0.0;
+        QTest::newRow("list") << QJsonValue(QJsonArray{1}) << false << 0.0;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false << 0.0;
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << false << 0.0;
+    }
+    void reals()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, read);
+        QFETCH(double, expected);
+        const std::optional<double> real = readReal(value);
+        QCOMPARE(real.has_value(), read);
+        if (real)
+            QCOMPARE(*real, expected);
+    }
+
     void textReaders_data()
     {
         QTest::addColumn<QJsonValue>("value");

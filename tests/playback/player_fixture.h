@@ -11,7 +11,7 @@
 #include "backend/web_client.h"
 #include "backend/web_cookie_jar.h"
 #include "backend/web_session_client.h"
-#include "core/api_settings.h"
+#include "backend/api_settings.h"
 #include "core/service_registry.h"
 #include "courses/catalogue/course_api.h"
 #include "courses/course_services.h"

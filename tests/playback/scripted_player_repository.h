@@ -12,7 +12,7 @@
 class ScriptedPlayerRepository : public PlayerRepository
 {
 public:
-    ScriptedPlayerRepository() : PlayerRepository(nullptr, nullptr, PlaybackPolicy{}, nullptr) {}
+    explicit ScriptedPlayerRepository(PlaybackPolicy policy = {}) : PlayerRepository(nullptr, nullptr, policy, nullptr) {}
 
     QStringList loads;
     QSet<QString> failing;

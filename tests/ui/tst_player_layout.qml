@@ -45,7 +45,7 @@ Item {
 
     Component {
         id: sessionComponent
-        PlayerScreenController {}
+        PlayerStreamController {}
     }
 
     TestCase {
@@ -138,7 +138,7 @@ Item {
             verify(!page.fullScreen);
 
             const controls = find(page, "player-controls");
-            const seeks = createTemporaryObject(spyComponent, root, { target: controls, signalName: "seekRequested" });
+            const seeks = createTemporaryObject(spyComponent, root, { target: controls.stateHolder, signalName: "seekSent" });
             controls.canSeek = false;
             keyClick(Qt.Key_Right);
             compare(seeks.count, 0);
@@ -195,7 +195,7 @@ Item {
         function test_extraVolumeWarningOncePerUser() {
             const session = createTemporaryObject(sessionComponent, root);
             const controls = createTemporaryObject(controlsComponent, root,
-                { controller: session.controller, userId: "u-" + Date.now() });
+                { stream: session, userId: "u-" + Date.now() });
             const toggle = find(controls, "player-extra-volume-toggle");
             // A build whose player has no extra volume (the platform one) does not offer it at all.
             if (!session.controller.supportsExtraVolume) {
@@ -231,7 +231,7 @@ Item {
         function test_lockedSeekButtons() {
             const session = createTemporaryObject(sessionComponent, root);
             const controls = createTemporaryObject(controlsComponent, root,
-                { controller: session.controller, canSeek: false });
+                { stream: session, canSeek: false });
             const back = find(controls, "player-seek-back");
             const forward = find(controls, "player-seek-forward");
             verify(!back.enabled);

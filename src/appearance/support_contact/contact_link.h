@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_config.h"
+#include "appearance/support_contact/open_chat_settings.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "playback/continue_watching/watch_history_recorder.h"
 
 #include "playback/continue_watching/watch_history_store.h"
-#include "playback/player/player_screen_controller.h"
+#include "playback/player/player_stream_controller.h"
 #include "playback/video/adaptive_video_controller.h"
 
 #include "core/service_registry.h"
@@ -31,7 +31,7 @@ WatchHistoryRecorder::WatchHistoryRecorder(std::shared_ptr<WatchHistoryStore> st
 
 WatchHistoryRecorder::~WatchHistoryRecorder() = default;
 
-void WatchHistoryRecorder::setDriver(PlayerScreenController *driver)
+void WatchHistoryRecorder::setDriver(PlayerStreamController *driver)
 {
     if (m_driver == driver)
         return;
@@ -39,7 +39,7 @@ void WatchHistoryRecorder::setDriver(PlayerScreenController *driver)
         disconnect(m_driver, nullptr, this, nullptr);
     m_driver = driver;
     if (m_driver)
-        connect(m_driver, &PlayerScreenController::openedChanged, this, &WatchHistoryRecorder::record);
+        connect(m_driver, &PlayerStreamController::openedChanged, this, &WatchHistoryRecorder::record);
     emit driverChanged();
     record();
 }

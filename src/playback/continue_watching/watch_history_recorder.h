@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/player/player_screen_controller.h"
+#include "playback/player/player_stream_controller.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,7 +16,7 @@ class WatchHistoryRecorder : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PlayerScreenController *driver READ driver WRITE setDriver NOTIFY driverChanged)
+    Q_PROPERTY(PlayerStreamController *driver READ driver WRITE setDriver NOTIFY driverChanged)
 
 public:
     // The store comes from the registry.
@@ -24,8 +24,8 @@ public:
     WatchHistoryRecorder(std::shared_ptr<WatchHistoryStore> store, QObject *parent = nullptr);
     ~WatchHistoryRecorder() override;
 
-    PlayerScreenController *driver() const { return m_driver; }
-    void setDriver(PlayerScreenController *driver);
+    PlayerStreamController *driver() const { return m_driver; }
+    void setDriver(PlayerStreamController *driver);
 
 signals:
     void driverChanged();
@@ -34,5 +34,5 @@ private:
     void record();
 
     std::shared_ptr<WatchHistoryStore> m_store;
-    QPointer<PlayerScreenController> m_driver;
+    QPointer<PlayerStreamController> m_driver;
 };

@@ -2,13 +2,12 @@
 
 #include "playback/media_controls/media_session.h"
 #include "playback/player/player_logic.h"
-#include "playback/player/player_screen_controller.h"
+#include "playback/player/player_stream_controller.h"
 #include "playback/player/seek_chain.h"
-#include "playback/ui/player_control_state.h"
+#include "playback/ui/player_controls_controller.h"
 #include "playback/player/player_texts.h"
 #include "playback/video/adaptive_video_controller.h"
 
-#include <QCoroTask>
 
 #include <algorithm>
 
@@ -62,7 +61,7 @@ PlayerMediaControls::~PlayerMediaControls()
     }
 }
 
-void PlayerMediaControls::setDriver(PlayerScreenController *driver)
+void PlayerMediaControls::setDriver(PlayerStreamController *driver)
 {
     if (m_driver == driver)
         return;
@@ -75,10 +74,10 @@ void PlayerMediaControls::setDriver(PlayerScreenController *driver)
     }
     m_driver = driver;
     if (m_driver) {
-        connect(m_driver, &PlayerScreenController::logicChanged, this, &PlayerMediaControls::attachLogic);
-        connect(m_driver, &PlayerScreenController::pageTitleChanged, this, &PlayerMediaControls::refresh);
-        connect(m_driver, &PlayerScreenController::openedChanged, this, &PlayerMediaControls::refresh);
-        connect(m_driver, &PlayerScreenController::closedChanged, this, &PlayerMediaControls::refresh);
+        connect(m_driver, &PlayerStreamController::logicChanged, this, &PlayerMediaControls::attachLogic);
+        connect(m_driver, &PlayerStreamController::pageTitleChanged, this, &PlayerMediaControls::refresh);
+        connect(m_driver, &PlayerStreamController::openedChanged, this, &PlayerMediaControls::refresh);
+        connect(m_driver, &PlayerStreamController::closedChanged, this, &PlayerMediaControls::refresh);
         if (AdaptiveVideoController *controller = m_driver->controller()) {
             connect(controller, &AdaptiveVideoController::playingChanged, this, &PlayerMediaControls::refresh);
             connect(controller, &AdaptiveVideoController::durationChanged, this, &PlayerMediaControls::refresh);
@@ -112,7 +111,7 @@ void PlayerMediaControls::attachLogic()
     refresh();
 }
 
-void PlayerMediaControls::setControls(PlayerControlState *controls)
+void PlayerMediaControls::setControls(PlayerControlsController *controls)
 {
     if (m_controls == controls)
         return;
@@ -168,15 +167,10 @@ void PlayerMediaControls::play(bool wanted)
         m_controls->togglePlay();
         return;
     }
-    [](QPointer<AdaptiveVideoController> controller, bool wanted) -> QCoro::Task<> {
-        try {
-            if (wanted)
-                co_await controller->play();
-            else
-                co_await controller->pause();
-        } catch (...) {
-        }
-    }(m_driver->controller(), wanted);
+    if (wanted)
+        m_driver->play();
+    else
+        m_driver->pause();
 }
 
 void PlayerMediaControls::seekBy(qint64 offsetMs)
@@ -190,7 +184,7 @@ void PlayerMediaControls::seekBy(qint64 offsetMs)
 void PlayerMediaControls::seekTo(qint64 targetMs)
 {
     if (m_logic->canSeek())
-        m_driver->requestSeek(targetMs);
+        m_driver->seekTo(targetMs);
     else
         m_logic->requestSeek(targetMs); // refused by the policy, which says why
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "playback/media_controls/media_session.h"
-#include "playback/player/player_screen_controller.h"
-#include "playback/ui/player_control_state.h"
+#include "playback/player/player_stream_controller.h"
+#include "playback/ui/player_controls_controller.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,8 +19,8 @@ class PlayerMediaControls : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PlayerScreenController *driver READ driver WRITE setDriver NOTIFY driverChanged)
-    Q_PROPERTY(PlayerControlState *controls READ controls WRITE setControls NOTIFY controlsChanged)
+    Q_PROPERTY(PlayerStreamController *driver READ driver WRITE setDriver NOTIFY driverChanged)
+    Q_PROPERTY(PlayerControlsController *controls READ controls WRITE setControls NOTIFY controlsChanged)
     Q_PROPERTY(QString courseName READ courseName WRITE setCourseName NOTIFY courseNameChanged)
 
 public:
@@ -31,10 +31,10 @@ public:
     // The desktop is told that playback stopped, and the session goes.
     ~PlayerMediaControls() override;
 
-    PlayerScreenController *driver() const { return m_driver; }
-    void setDriver(PlayerScreenController *driver);
-    PlayerControlState *controls() const { return m_controls; }
-    void setControls(PlayerControlState *controls);
+    PlayerStreamController *driver() const { return m_driver; }
+    void setDriver(PlayerStreamController *driver);
+    PlayerControlsController *controls() const { return m_controls; }
+    void setControls(PlayerControlsController *controls);
     QString courseName() const { return m_courseName; }
     void setCourseName(const QString &name);
 
@@ -58,8 +58,8 @@ private:
     bool isOpen() const;
 
     QPointer<MediaSession> m_session;
-    QPointer<PlayerScreenController> m_driver;
+    QPointer<PlayerStreamController> m_driver;
     QPointer<PlayerLogic> m_logic;
-    QPointer<PlayerControlState> m_controls;
+    QPointer<PlayerControlsController> m_controls;
     QString m_courseName;
 };

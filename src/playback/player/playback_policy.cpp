@@ -1,6 +1,6 @@
 #include "playback/player/playback_policy.h"
 
-#include "core/app_config.h"
+#include "playback/player/seek_policy_settings.h"
 
 PlaybackPolicy PlaybackPolicy::fromSettings(const SeekPolicySettings &settings)
 {

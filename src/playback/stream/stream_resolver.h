@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api_settings.h"
+#include "backend/api_settings.h"
 #include "core/app_error.h"
 #include "playback/stream/player_web_api.h"
 #include "playback/stream/resolved_stream.h"

@@ -9,7 +9,7 @@ Basic.Button {
     id: control
     objectName: "player-extra-volume-toggle"
 
-    required property PlayerControlState stateHolder
+    required property PlayerControlsController stateHolder
 
     readonly property string toolTipText: (stateHolder.extraVolume ? "Tắt âm lượng tăng cường " : "Bật âm lượng tăng cường ")
         + stateHolder.multiplierText + "×"

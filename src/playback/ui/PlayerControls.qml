@@ -10,17 +10,18 @@ FocusScope {
     id: controls
     objectName: "player-controls"
 
-    property AdaptiveVideoController controller
+    // The page's stream driver: the controls read its controller and send it play, pause and seeks.
+    property PlayerStreamController stream
     property string userId: ""
     property bool canSeek: true
     property bool fullScreen: false
     property bool narrow: false
 
-    signal seekRequested(real targetMs)
     signal toggleFullScreen()
     signal bump()
     signal toggleVisibility()
 
+    readonly property AdaptiveVideoController controller: stream ? stream.controller : null
     readonly property bool playing: controller ? controller.playing : false
     readonly property real positionMs: controller ? controller.positionMs : 0
     readonly property real durationMs: controller ? controller.durationMs : 0
@@ -28,9 +29,10 @@ FocusScope {
     readonly property alias stateHolder: controlState
     readonly property alias warningDialog: warning
 
-    PlayerControlState {
+    PlayerControlsController {
         id: controlState
-        controller: controls.controller
+        stream: controls.stream
+        canSeek: controls.canSeek
         userId: controls.userId
         onBump: controls.bump()
         onWarningRequested: warning.open()
@@ -40,13 +42,6 @@ FocusScope {
         id: warning
         multiplierText: controlState.multiplierText
         onAnswered: activate => controlState.answerWarning(activate)
-    }
-
-    function seekBy(deltaMs) {
-        controls.bump();
-        if (!controls.canSeek)
-            return;
-        controls.seekRequested(controlState.stepTarget(controls.positionMs, controls.durationMs, deltaMs));
     }
 
     // A press on a spot without a control hides the controls; any press restarts the auto-hide.
@@ -73,7 +68,7 @@ FocusScope {
             enabled: controls.canSeek
             iconName: controls.canSeek ? "replay10" : "seek-locked"
             toolTipText: controls.canSeek ? "\u221210 giây" : "Hết lượt tua"
-            onClicked: controls.seekBy(-10000)
+            onClicked: controlState.seekBy(-10000)
         }
         PlayerRoundButton {
             objectName: "player-play-pause"
@@ -92,7 +87,7 @@ FocusScope {
             enabled: controls.canSeek
             iconName: controls.canSeek ? "forward10" : "seek-locked"
             toolTipText: controls.canSeek ? "+10 giây" : "Hết lượt tua"
-            onClicked: controls.seekBy(10000)
+            onClicked: controlState.seekBy(10000)
         }
     }
 
@@ -248,8 +243,8 @@ FocusScope {
                     to: Math.max(1, controls.durationMs)
                     // A Tab stop; its arrows ask for the same 10-s steps as the buttons.
                     focusPolicy: Qt.TabFocus
-                    Keys.onLeftPressed: controls.seekBy(-10000)
-                    Keys.onRightPressed: controls.seekBy(10000)
+                    Keys.onLeftPressed: controlState.seekBy(-10000)
+                    Keys.onRightPressed: controlState.seekBy(10000)
                     Accessible.name: controlState.timeText(value)
                     value: Math.max(0, Math.min(to, controls.dragValue !== undefined ? controls.dragValue : controls.positionMs))
                     onMoved: {
@@ -263,8 +258,7 @@ FocusScope {
                         } else if (controls.dragValue !== undefined) {
                             const released = controls.dragValue;
                             controls.dragValue = undefined;
-                            if (controls.canSeek)
-                                controls.seekRequested(controlState.sliderTarget(released));
+                            controlState.seekToSlider(released);
                         }
                     }
                     background: Rectangle {

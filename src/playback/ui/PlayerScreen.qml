@@ -8,9 +8,9 @@ import ZxrStudy.Courses
 import ZxrStudy.Playback
 
 // The page behind "/player". The route made the player logic (already loading the video) and the
-// course contents; the driver opens streams on the controller from the logic's states, keeps
-// positions, runs the seeks, the overlay clicks, the wake lock, the controls' auto-hide and the
-// watermark. Narrow windows get the table of contents in a drawer, wide ones (>= 1000) beside
+// course contents; the stream driver opens streams on the controller from the logic's states,
+// keeps positions, runs the seeks and the overlay clicks; the chrome holder keeps the wake lock,
+// the controls' auto-hide and the watermark. Narrow windows get the table of contents in a drawer, wide ones (>= 1000) beside
 // the player; full screen shows only the player.
 FocusScope {
     id: page
@@ -91,7 +91,7 @@ FocusScope {
     // What the window is called while this page is on top.
     readonly property string windowTitle: driver.pageTitle !== "" ? driver.pageTitle : args.title
 
-    PlayerScreenController {
+    PlayerStreamController {
         id: driver
         logic: page.logic
         userId: page.args.userId
@@ -101,6 +101,10 @@ FocusScope {
             resumePrompt.positionText = positionText;
             resumePrompt.open();
         }
+    }
+    PlayerChromeController {
+        id: chrome
+        controller: driver.controller
     }
 
     // The desktop's media keys and controls, and the dashboard's continue-watching row.
@@ -126,10 +130,11 @@ FocusScope {
             driver.pageTitle = page.args.title;
         forceActiveFocus();
     }
-    // Closing: the driver saves and disposes the controller after the last write.
+    // Closing: the stream driver saves and disposes the controller after the last write.
     Component.onDestruction: {
         if (fullScreen)
             setFullScreen(false);
+        chrome.close();
         driver.close();
     }
 
@@ -143,8 +148,8 @@ FocusScope {
         const state = controls.stateHolder;
         switch (action) {
         case PlayerKeys.TogglePlay: state.togglePlay(); break;
-        case PlayerKeys.StepBack: controls.seekBy(-PlayerKeys.stepMs); break;
-        case PlayerKeys.StepForward: controls.seekBy(PlayerKeys.stepMs); break;
+        case PlayerKeys.StepBack: state.seekBy(-PlayerKeys.stepMs); break;
+        case PlayerKeys.StepForward: state.seekBy(PlayerKeys.stepMs); break;
         case PlayerKeys.VolumeUp: state.stepVolume(PlayerKeys.volumeStep); break;
         case PlayerKeys.VolumeDown: state.stepVolume(-PlayerKeys.volumeStep); break;
         case PlayerKeys.ToggleMute: state.toggleMute(); break;
@@ -259,11 +264,11 @@ FocusScope {
                     id: hover
                     onHoveredChanged: {
                         if (hovered)
-                            driver.showControls();
+                            chrome.showControls();
                         else
-                            driver.pointerLeft();
+                            chrome.pointerLeft();
                     }
-                    onPointChanged: if (hovered) driver.showControls()
+                    onPointChanged: if (hovered) chrome.showControls()
                 }
 
                 Item {
@@ -291,23 +296,23 @@ FocusScope {
                         opacity: 0.15
                         enabled: false
                         Accessible.ignored: true
-                        x: (videoBox.width - width) * (driver.watermarkX + 1) / 2
-                        y: (videoBox.height - height) * (driver.watermarkY + 1) / 2
+                        x: (videoBox.width - width) * (chrome.watermarkX + 1) / 2
+                        y: (videoBox.height - height) * (chrome.watermarkY + 1) / 2
                         Behavior on x { NumberAnimation { duration: 200 } }
                         Behavior on y { NumberAnimation { duration: 200 } }
                     }
 
                     MouseArea {
                         anchors.fill: parent
-                        enabled: !driver.controlsVisible
-                        onClicked: driver.toggleControls()
+                        enabled: !chrome.controlsVisible
+                        onClicked: chrome.toggleControls()
                     }
                 }
 
                 Rectangle {
                     objectName: "player_shade"
                     anchors.fill: parent
-                    visible: driver.controlsVisible
+                    visible: chrome.controlsVisible
                     color: AppPalette.alpha(AppPalette.videoBackground, 0.2)
                 }
 
@@ -317,25 +322,24 @@ FocusScope {
                     // Hidden controls stay in the Tab order: one taking the keyboard focus shows
                     // them, and they stay while it is there. Pointer presses on hidden controls
                     // only bring them back (the guard below).
-                    readonly property bool shown: driver.controlsVisible || activeFocus
+                    readonly property bool shown: chrome.controlsVisible || activeFocus
                     opacity: shown ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: 200 } }
-                    onActiveFocusChanged: if (activeFocus) driver.showControls()
-                    controller: driver.controller
+                    onActiveFocusChanged: if (activeFocus) chrome.showControls()
+                    stream: driver
                     userId: page.args.userId
                     canSeek: page.logic ? page.logic.canSeek : false
                     fullScreen: page.fullScreen
                     narrow: page.width < 360
-                    onSeekRequested: targetMs => driver.requestSeek(targetMs)
                     onToggleFullScreen: page.setFullScreen(!page.fullScreen)
-                    onBump: driver.showControls()
-                    onToggleVisibility: driver.toggleControls()
+                    onBump: chrome.showControls()
+                    onToggleVisibility: chrome.toggleControls()
                 }
                 MouseArea {
                     objectName: "player_controls_guard"
                     anchors.fill: controls
                     enabled: !controls.shown
-                    onClicked: driver.toggleControls()
+                    onClicked: chrome.toggleControls()
                 }
 
                 OverlayLayerView {

@@ -9,7 +9,7 @@ Item {
     id: control
     objectName: "player-volume-control"
 
-    required property PlayerControlState stateHolder
+    required property PlayerControlsController stateHolder
     property bool narrow: false
     signal bump()
 

@@ -3,7 +3,7 @@
 #include "playback/video/relay/media_relay.h"
 
 #include "playback/video/condition_wait.h"
-#include "core/app_config.h"
+#include "playback/video/extra_volume_multiplier.h"
 #include "playback/video/libmpv_backend.h"
 #include "playback/video/mpv_core.h"
 #include "playback/video/mpv_properties.h"
@@ -35,7 +35,7 @@ milliseconds secondsToMillis(double seconds)
 LibmpvVideoController::Options LibmpvVideoController::configuredOptions()
 {
     Options options;
-    options.extraVolumeMultiplier = AppConfig::current().extraVolumeMultiplier;
+    options.extraVolumeMultiplier = configuredExtraVolumeMultiplier();
     return options;
 }
 
@@ -104,53 +104,6 @@ void LibmpvVideoController::ensureUsable() const
 mpv_handle *LibmpvVideoController::handle() const
 {
     return m_core ? m_core->handle() : nullptr;
-}
-
-void LibmpvVideoController::command(std::initializer_list<const char *> args)
-{
-    std::vector<const char *> argv(args);
-    argv.push_back(nullptr);
-    if (const int rc = libmpv().command(handle(), argv.data()); rc < 0) {
-        throw VideoStateError(QStringLiteral("libmpv command %1 failed: %2")
-                                  .arg(QLatin1String(argv.front()), QLatin1String(libmpv().error_string(rc))));
-    }
-}
-
-void LibmpvVideoController::setProperty(const char *name, const QString &value)
-{
-    const QByteArray utf8 = value.toUtf8();
-    if (const int rc = libmpv().set_property_string(handle(), name, utf8.constData()); rc < 0) {
-        throw VideoStateError(QStringLiteral("libmpv refused %1 = %2: %3")
-                                  .arg(QLatin1String(name), value, QLatin1String(libmpv().error_string(rc))));
-    }
-}
-
-void LibmpvVideoController::setFlag(const char *name, bool value)
-{
-    int flag = value ? 1 : 0;
-    if (const int rc = libmpv().set_property(handle(), name, MPV_FORMAT_FLAG, &flag); rc < 0) {
-        throw VideoStateError(QStringLiteral("libmpv refused %1 = %2: %3")
-                                  .arg(QLatin1String(name), value ? QStringLiteral("yes") : QStringLiteral("no"),
-                                       QLatin1String(libmpv().error_string(rc))));
-    }
-}
-
-void LibmpvVideoController::setDouble(const char *name, double value)
-{
-    if (const int rc = libmpv().set_property(handle(), name, MPV_FORMAT_DOUBLE, &value); rc < 0) {
-        throw VideoStateError(QStringLiteral("libmpv refused %1 = %2: %3")
-                                  .arg(QLatin1String(name), formatVideoNumber(value), QLatin1String(libmpv().error_string(rc))));
-    }
-}
-
-std::optional<QString> LibmpvVideoController::readProperty(const char *name)
-{
-    char *text = libmpv().get_property_string(handle(), name);
-    if (!text)
-        return std::nullopt;
-    QString value = QString::fromUtf8(text);
-    libmpv().free(text);
-    return value;
 }
 
 // --- events from libmpv -----------------------------------------------------------------------
@@ -273,7 +226,7 @@ QCoro::Task<> LibmpvVideoController::open(QUrl url, StreamHeaders headers, bool 
     ensureUsable();
     QPointer<LibmpvVideoController> self(this);
     setReady(false);
-    command({MpvName::kStop});
+    m_core->command({MpvName::kStop});
     if (m_speed != 1.0) {
         m_speed = 1.0;
         emit speedChanged(m_speed);
@@ -289,7 +242,7 @@ QCoro::Task<> LibmpvVideoController::open(QUrl url, StreamHeaders headers, bool 
         checkStreamHeaders(headers);
         // libmpv adds no headers of its own: the relay gives each request what its address is due.
         const QUrl relayed = m_relay->route(url, headers);
-        setFlag(MpvName::kPause, !autoplay);
+        m_core->setFlag(MpvName::kPause, !autoplay);
         // One limit for the whole wait: the render context (OpenGL path) and then the duration.
         QElapsedTimer clock;
         clock.start();
@@ -297,12 +250,12 @@ QCoro::Task<> LibmpvVideoController::open(QUrl url, StreamHeaders headers, bool 
         if (!self || isDisposed())
             throwDisposed();
         const QByteArray target = relayed.toString(QUrl::FullyEncoded).toUtf8();
-        command({MpvName::kLoadFile, target.constData()});
+        m_core->command({MpvName::kLoadFile, target.constData()});
 
         co_await waitForDuration(std::max(milliseconds(0), m_options.readyLimit - milliseconds(clock.elapsed())));
         if (!self || isDisposed())
             throwDisposed();
-        setDouble(MpvName::kSpeed, 1.0);
+        m_core->setDouble(MpvName::kSpeed, 1.0);
         applyVolume(m_volume, m_extraVolume);
         setReady(true);
     } catch (const std::exception &e) {
@@ -371,21 +324,21 @@ void LibmpvVideoController::throwFirstFrameTimeout() const
 QCoro::Task<> LibmpvVideoController::play()
 {
     ensureUsable();
-    setFlag(MpvName::kPause, false);
+    m_core->setFlag(MpvName::kPause, false);
     co_return;
 }
 
 QCoro::Task<> LibmpvVideoController::pause()
 {
     ensureUsable();
-    setFlag(MpvName::kPause, true);
+    m_core->setFlag(MpvName::kPause, true);
     co_return;
 }
 
 QCoro::Task<> LibmpvVideoController::stop()
 {
     ensureUsable();
-    command({MpvName::kStop});
+    m_core->command({MpvName::kStop});
     setReady(false);
     if (m_speed != 1.0) {
         m_speed = 1.0;
@@ -417,7 +370,7 @@ QCoro::Task<milliseconds> LibmpvVideoController::seekTo(milliseconds target)
     const QByteArray seconds = formatSeekSeconds(duration_cast<microseconds>(target)).toLatin1();
     m_seeking = true;
     m_seekStarted = false;
-    command({MpvName::kSeek, seconds.constData(), MpvName::kSeekAbsoluteExact});
+    m_core->command({MpvName::kSeek, seconds.constData(), MpvName::kSeekAbsoluteExact});
     commandSent = true;
 
     if (co_await awaitTracked(wait)) {
@@ -431,7 +384,7 @@ QCoro::Task<milliseconds> LibmpvVideoController::seekTo(milliseconds target)
 QCoro::Task<> LibmpvVideoController::setSpeed(double rate)
 {
     ensureUsable();
-    setDouble(MpvName::kSpeed, rate);
+    m_core->setDouble(MpvName::kSpeed, rate);
     if (rate != m_speed) {
         m_speed = rate;
         emit speedChanged(rate);
@@ -463,15 +416,15 @@ QCoro::Task<> LibmpvVideoController::setExtraVolume(bool on)
 void LibmpvVideoController::applyVolume(double base, bool extra)
 {
     const VolumePlan plan = planVolume(base, extra, m_options.extraVolumeMultiplier);
-    setProperty(MpvName::kVolumeMax, plan.volumeMax);
-    const double volumeMax = parseMpvNumber(QLatin1String(MpvName::kVolumeMax), readProperty(MpvName::kVolumeMax));
+    m_core->setString(MpvName::kVolumeMax, plan.volumeMax);
+    const double volumeMax = parseMpvNumber(QLatin1String(MpvName::kVolumeMax), m_core->readString(MpvName::kVolumeMax));
     m_volumeMax = volumeMax;
     if (plan.target - volumeMax > kVolumeTolerance) {
         throw VideoStateError(QStringLiteral("libmpv volume-max %1 is below target %2.")
                                   .arg(formatVideoNumber(volumeMax), formatVideoNumber(plan.target)));
     }
-    setDouble(MpvName::kVolume, plan.target);
-    const double applied = parseMpvNumber(QLatin1String(MpvName::kVolume), readProperty(MpvName::kVolume));
+    m_core->setDouble(MpvName::kVolume, plan.target);
+    const double applied = parseMpvNumber(QLatin1String(MpvName::kVolume), m_core->readString(MpvName::kVolume));
     if (std::abs(applied - plan.target) > kVolumeTolerance) {
         throw VideoStateError(QStringLiteral("libmpv applied volume %1 instead of %2.")
                                   .arg(formatVideoNumber(applied), formatVideoNumber(plan.target)));

@@ -82,12 +82,6 @@ private:
     // Waits with the wait listed for dispose(); true when it timed out.
     QCoro::Task<bool> awaitTracked(ConditionWait &wait);
 
-    void command(std::initializer_list<const char *> args);
-    void setProperty(const char *name, const QString &value);
-    void setFlag(const char *name, bool value);
-    void setDouble(const char *name, double value);
-    std::optional<QString> readProperty(const char *name);
-
     Options m_options;
     std::unique_ptr<MediaRelay> m_relay; // outlives the core, which may still be fetching
     std::shared_ptr<MpvCore> m_core;

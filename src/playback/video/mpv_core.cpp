@@ -2,6 +2,11 @@
 
 #include "playback/video/libmpv_backend.h"
 #include "playback/video/video_controller_error.h"
+#include "playback/video/video_text_format.h"
+
+#include <QByteArray>
+
+#include <vector>
 
 #include "playback/video/libmpv_api.h"
 
@@ -61,4 +66,51 @@ bool MpvCore::awaitingRenderContext()
 {
     std::lock_guard lock(m_mutex);
     return m_expected && !m_renderContext;
+}
+
+void MpvCore::command(std::initializer_list<const char *> args)
+{
+    std::vector<const char *> argv(args);
+    argv.push_back(nullptr);
+    if (const int rc = libmpv().command(m_handle, argv.data()); rc < 0) {
+        throw VideoStateError(QStringLiteral("libmpv command %1 failed: %2")
+                                  .arg(QLatin1String(argv.front()), QLatin1String(libmpv().error_string(rc))));
+    }
+}
+
+void MpvCore::setString(const char *name, const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    if (const int rc = libmpv().set_property_string(m_handle, name, utf8.constData()); rc < 0) {
+        throw VideoStateError(QStringLiteral("libmpv refused %1 = %2: %3")
+                                  .arg(QLatin1String(name), value, QLatin1String(libmpv().error_string(rc))));
+    }
+}
+
+void MpvCore::setFlag(const char *name, bool value)
+{
+    int flag = value ? 1 : 0;
+    if (const int rc = libmpv().set_property(m_handle, name, MPV_FORMAT_FLAG, &flag); rc < 0) {
+        throw VideoStateError(QStringLiteral("libmpv refused %1 = %2: %3")
+                                  .arg(QLatin1String(name), value ? QStringLiteral("yes") : QStringLiteral("no"),
+                                       QLatin1String(libmpv().error_string(rc))));
+    }
+}
+
+void MpvCore::setDouble(const char *name, double value)
+{
+    if (const int rc = libmpv().set_property(m_handle, name, MPV_FORMAT_DOUBLE, &value); rc < 0) {
+        throw VideoStateError(QStringLiteral("libmpv refused %1 = %2: %3")
+                                  .arg(QLatin1String(name), formatVideoNumber(value), QLatin1String(libmpv().error_string(rc))));
+    }
+}
+
+std::optional<QString> MpvCore::readString(const char *name) const
+{
+    char *text = libmpv().get_property_string(m_handle, name);
+    if (!text)
+        return std::nullopt;
+    QString value = QString::fromUtf8(text);
+    libmpv().free(text);
+    return value;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QString>
+
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 struct mpv_handle;
 struct mpv_render_context;
@@ -21,6 +25,14 @@ public:
     MpvCore &operator=(const MpvCore &) = delete;
 
     mpv_handle *handle() const { return m_handle; }
+
+    // Commands and properties; a refusal throws VideoStateError with libmpv's reason.
+    void command(std::initializer_list<const char *> args);
+    void setString(const char *name, const QString &value);
+    void setFlag(const char *name, bool value);
+    void setDouble(const char *name, double value);
+    // The property's text form; nothing when libmpv has none.
+    std::optional<QString> readString(const char *name) const;
 
     // At most one render context per core; nullptr when one exists already or libmpv refuses.
     mpv_render_context *createRenderContext(mpv_render_param *params);

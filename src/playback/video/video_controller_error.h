@@ -2,6 +2,8 @@
 
 #include "core/app_error.h"
 
+#include <QString>
+
 // Failures of the video controllers. The text form is the message alone, so the player's error
 // classification sees exactly what the backend said.
 class VideoControllerError : public AppError
@@ -55,3 +57,10 @@ class VideoUnsupportedError : public VideoControllerError
 public:
     using VideoControllerError::VideoControllerError;
 };
+
+// How the platform backend's error descriptions are recognised.
+inline constexpr char kPlatformPlayerErrorMarker[] = "platformvideoplayererror";
+
+// Whether an error a controller reports while a stream plays means the stream is lost (refused,
+// unreachable, unreadable), so that playback has failed; other errors (an audio underrun) pass.
+bool isStreamLossError(const QString &text);

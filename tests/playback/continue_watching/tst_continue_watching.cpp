@@ -13,7 +13,7 @@
 #include "playback/playback_routes.h"
 #include "courses/course_pages/player_args.h"
 #include "playback/player/player_logic.h"
-#include "playback/player/player_screen_controller.h"
+#include "playback/player/player_stream_controller.h"
 #include "playback/player/progress_store.h"
 
 #include <QSignalSpy>
@@ -166,9 +166,9 @@ private slots:
         const RouteHolders holders = RouteTable::find("/player")->holders(QVariant::fromValue(args), &scope);
         auto *logic = qobject_cast<PlayerLogic *>(holders.value("logic").value<QObject *>());
         QVERIFY(logic);
-        auto *driver = new PlayerScreenController(quietBuildController(), progress, std::make_shared<RecordingUrlLauncher>(), &scope);
+        auto *driver = new PlayerStreamController(quietBuildController(), progress, std::make_shared<RecordingUrlLauncher>(), &scope);
         driver->setUserId(args.userId);
-        QSignalSpy asked(driver, &PlayerScreenController::resumeQuestion);
+        QSignalSpy asked(driver, &PlayerStreamController::resumeQuestion);
         driver->setLogic(logic);
         QTRY_VERIFY_WITH_TIMEOUT(asked.count() == 1, 30000);
         QCOMPARE(asked.first().first().toString(), QStringLiteral("0:30"));
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(history->touch("101", {"KH01", "V1121", kNow.addDays(-3), 0}));
         QVERIFY(history->touch("101", {"KH01", "V1122", kNow.addDays(-2), 0})); // no position
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        auto *driver = new PlayerScreenController(quietBuildController(), progress, std::make_shared<RecordingUrlLauncher>());
+        auto *driver = new PlayerStreamController(quietBuildController(), progress, std::make_shared<RecordingUrlLauncher>());
         WatchHistoryRecorder recorder(history);
         recorder.setDriver(driver);
         driver->setUserId("101");

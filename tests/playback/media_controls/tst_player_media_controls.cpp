@@ -9,9 +9,9 @@
 #include "playback/media_controls/player_media_controls.h"
 #include "playback/player/extra_volume_warning_store.h"
 #include "playback/player/player_logic.h"
-#include "playback/player/player_screen_controller.h"
+#include "playback/player/player_stream_controller.h"
 #include "playback/player/progress_store.h"
-#include "playback/ui/player_control_state.h"
+#include "playback/ui/player_controls_controller.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -124,10 +124,10 @@ struct Page {
     Page(PlayerFixture &fixture, std::shared_ptr<ProgressStore> store)
         : logic(fixture.get<PlayerRepository>()), launcher(std::make_shared<RecordingUrlLauncher>())
     {
-        driver = new PlayerScreenController(quietBuildController(), store, launcher);
+        driver = new PlayerStreamController(quietBuildController(), store, launcher);
         driver->setUserId("101");
         driver->setLogic(&logic);
-        controls = new PlayerControlState(fixture.get<ExtraVolumeWarningStore>(), 3.0);
+        controls = new PlayerControlsController(fixture.get<ExtraVolumeWarningStore>(), 3.0);
         controls->setController(driver->controller());
         media = new PlayerMediaControls;
         media->setDriver(driver);
@@ -153,8 +153,8 @@ struct Page {
 
     PlayerLogic logic;
     std::shared_ptr<RecordingUrlLauncher> launcher;
-    QPointer<PlayerScreenController> driver;
-    QPointer<PlayerControlState> controls;
+    QPointer<PlayerStreamController> driver;
+    QPointer<PlayerControlsController> controls;
     QPointer<PlayerMediaControls> media;
 };
 

@@ -4,7 +4,7 @@
 
 #include "platform/recording_url_launcher.h"
 #include "playback/player/player_logic.h"
-#include "playback/player/player_screen_controller.h"
+#include "playback/player/player_stream_controller.h"
 #include "playback/player/progress_store.h"
 
 #include <QSignalSpy>
@@ -22,7 +22,7 @@ struct Page {
     Page(PlayerFixture &fixture, std::shared_ptr<ProgressStore> store)
         : logic(fixture.get<PlayerRepository>()), launcher(std::make_shared<RecordingUrlLauncher>())
     {
-        driver = new PlayerScreenController(quietBuildController(), store, launcher);
+        driver = new PlayerStreamController(quietBuildController(), store, launcher);
         driver->setUserId("101");
         driver->setLogic(&logic);
     }
@@ -32,7 +32,7 @@ struct Page {
 
     PlayerLogic logic;
     std::shared_ptr<RecordingUrlLauncher> launcher;
-    QPointer<PlayerScreenController> driver;
+    QPointer<PlayerStreamController> driver;
 };
 
 } // namespace
@@ -64,7 +64,7 @@ private slots:
     {
         QVERIFY(store->save(kKey, 30000ms));
         Page page(*fixture, store);
-        QSignalSpy asked(page.driver, &PlayerScreenController::resumeQuestion);
+        QSignalSpy asked(page.driver, &PlayerStreamController::resumeQuestion);
         page.logic.loadVideo("101", "KH01", "V1111", "");
         QTRY_VERIFY_WITH_TIMEOUT(asked.count() == 1, 30000);
         QCOMPARE(asked.first().first().toString(), QStringLiteral("0:30"));
@@ -80,7 +80,7 @@ private slots:
     {
         QVERIFY(store->save(kKey, 30000ms));
         Page page(*fixture, store);
-        QSignalSpy asked(page.driver, &PlayerScreenController::resumeQuestion);
+        QSignalSpy asked(page.driver, &PlayerStreamController::resumeQuestion);
         page.logic.loadVideo("101", "KH01", "V1111", "");
         QTRY_VERIFY_WITH_TIMEOUT(asked.count() == 1, 30000);
         page.driver->answerResume(false);
@@ -96,15 +96,15 @@ private slots:
         Page page(*fixture, store);
         page.logic.loadVideo("101", "KH01", "V1111", "");
         QTRY_VERIFY_WITH_TIMEOUT(page.driver->isOpened(), 30000);
-        page.driver->requestSeek(20000);
+        page.driver->seekTo(20000);
         QTRY_VERIFY_WITH_TIMEOUT(store->load(kKey) >= std::optional(20000ms), 15000);
         QVERIFY(page.controller()->position() >= 20000ms);
         for (int i = 1; i < 200; ++i)
-            page.driver->requestSeek(20000 + (i % 5) * 1000);
+            page.driver->seekTo(20000 + (i % 5) * 1000);
         QCOMPARE(page.logic.seekCount(), 200);
         QVERIFY(!page.logic.canSeek());
         QSignalSpy states(&page.logic, &PlayerLogic::stateChanged);
-        page.driver->requestSeek(40000);
+        page.driver->seekTo(40000);
         QCOMPARE(states.count(), 0);
         QCOMPARE(page.logic.seekCount(), 200);
         QTRY_VERIFY_WITH_TIMEOUT(page.driver->seekChain()->isIdle(), 60000);

@@ -1,11 +1,16 @@
 // The controls' texts and decisions, the extra-volume warning store over a real preference file,
-// and the control state's volume / extra-volume flows.
+// the controls holder's volume / extra-volume flows and the seeks it sends to the stream driver.
+#include "playback/scripted_player_repository.h"
 #include "playback/scripted_video_controller.h"
 
 #include "core/notice_center.h"
 #include "platform/preference_store.h"
+#include "platform/recording_url_launcher.h"
 #include "playback/player/extra_volume_warning_store.h"
-#include "playback/ui/player_control_state.h"
+#include "playback/player/player_logic.h"
+#include "playback/player/player_stream_controller.h"
+#include "playback/player/progress_store.h"
+#include "playback/ui/player_controls_controller.h"
 #include "playback/player/player_texts.h"
 #include "support/test_env.h"
 
@@ -86,7 +91,7 @@ private slots:
         QCOMPARE(player_texts::volumeLevel(0.5), player_texts::VolumeLevel::low);
         QCOMPARE(player_texts::volumeLevel(49.9), player_texts::VolumeLevel::low);
         QCOMPARE(player_texts::volumeLevel(50), player_texts::VolumeLevel::high);
-        PlayerControlState state(nullptr, 3.0);
+        PlayerControlsController state(nullptr, 3.0);
         QCOMPARE(state.volumeIcon(0), QStringLiteral("volume-off"));
         QCOMPARE(state.volumeIcon(49.9), QStringLiteral("volume-low"));
         QCOMPARE(state.volumeIcon(50), QStringLiteral("volume-high"));
@@ -120,6 +125,60 @@ private slots:
         QCOMPARE(player_texts::sliderTarget(1234.4).count(), 1234);
         QCOMPARE(player_texts::sliderTarget(1234.5).count(), 1235);
         QCOMPARE(player_texts::sliderTarget(-3).count(), 0);
+    }
+
+    // The seek buttons, keys and slider send their targets to the stream driver itself, which puts
+    // them through the seek policy; nothing leaves while the controls show seeking as locked.
+    void seeksGoToTheStreamDriver_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("canSeek");
+        QTest::addColumn<QStringList>("seeks");
+        QTest::newRow("+10 s") << "step 10000" << true << QStringList{"seek 40000"};
+        QTest::newRow("-10 s") << "step -10000" << true << QStringList{"seek 20000"};
+        QTest::newRow("a step past the end stops at the end") << "step 80000" << true << QStringList{"seek 100000"};
+        QTest::newRow("slider let go, rounded") << "slider 1234.5" << true << QStringList{"seek 1235"};
+        QTest::newRow("locked step") << "step 10000" << false << QStringList{};
+        QTest::newRow("locked slider") << "slider 1234.5" << false << QStringList{};
+    }
+    void seeksGoToTheStreamDriver()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, canSeek);
+        QFETCH(QStringList, seeks);
+        PlayerLogic logic(std::make_shared<ScriptedPlayerRepository>(PlaybackPolicy{5, 0ms}));
+        auto *controller = new ScriptedVideoController;
+        controller->advanceOnPlay = false;
+        auto store = std::make_shared<ProgressStore>(preferences());
+        PlayerStreamController driver(controller, store, std::make_shared<RecordingUrlLauncher>());
+        driver.setUserId("7");
+        driver.setLogic(&logic);
+        logic.loadVideo("7", "12", "A", "");
+        QTRY_VERIFY(driver.isOpened());
+        controller->positionValue = 30000ms;
+
+        PlayerControlsController controls(std::make_shared<ExtraVolumeWarningStore>(preferences()), 3.0);
+        controls.setStream(&driver);
+        QCOMPARE(controls.controller(), static_cast<QObject *>(driver.controller()));
+        controls.setCanSeek(canSeek);
+        QSignalSpy bumps(&controls, &PlayerControlsController::bump);
+        controller->calls.clear();
+        const QString amount = action.section(' ', 1);
+        if (action.startsWith("step")) {
+            controls.seekBy(amount.toLongLong());
+            QCOMPARE(bumps.count(), 1); // a step shows the controls, also when locked
+        } else {
+            controls.seekToSlider(amount.toDouble());
+        }
+        if (seeks.isEmpty()) {
+            QCoreApplication::processEvents();
+            QCOMPARE(controller->calls, seeks);
+            QCOMPARE(logic.seekCount(), 0);
+        } else {
+            QTRY_COMPARE(controller->calls, seeks);
+            QCOMPARE(logic.seekCount(), 1);
+        }
+        driver.close();
     }
 
     // Once per user, also after a restart; another user is asked; an empty id always is.
@@ -158,7 +217,7 @@ private slots:
         ScriptedVideoController controller;
         controller.speedValue = 1.25;
         controller.volumeValue = 40;
-        PlayerControlState state(std::make_shared<ExtraVolumeWarningStore>(preferences()), 10.0);
+        PlayerControlsController state(std::make_shared<ExtraVolumeWarningStore>(preferences()), 10.0);
         state.setController(&controller);
         QCOMPARE(state.speed(), 1.0);
         QCOMPARE(state.speedText(), QStringLiteral("1x"));
@@ -172,7 +231,7 @@ private slots:
     void shownSpeedFollowsTheController()
     {
         ScriptedVideoController controller;
-        PlayerControlState state(std::make_shared<ExtraVolumeWarningStore>(preferences()), 10.0);
+        PlayerControlsController state(std::make_shared<ExtraVolumeWarningStore>(preferences()), 10.0);
         state.setController(&controller);
         state.chooseSpeed(2.0);
         QTRY_COMPARE(state.speedText(), QStringLiteral("2x"));
@@ -187,7 +246,7 @@ private slots:
         NoticeCenter::instance().dismiss();
         ScriptedVideoController controller;
         controller.volumeValue = 70;
-        PlayerControlState state(std::make_shared<ExtraVolumeWarningStore>(preferences()), 3.0);
+        PlayerControlsController state(std::make_shared<ExtraVolumeWarningStore>(preferences()), 3.0);
         state.setController(&controller);
         state.showVolume(100.5);
         QCOMPARE(state.volume(), 100.5);
@@ -206,7 +265,7 @@ private slots:
     {
         ScriptedVideoController controller;
         controller.volumeValue = 97;
-        PlayerControlState state(std::make_shared<ExtraVolumeWarningStore>(preferences()), 3.0);
+        PlayerControlsController state(std::make_shared<ExtraVolumeWarningStore>(preferences()), 3.0);
         state.setController(&controller);
         state.stepVolume(5);
         QTRY_VERIFY(!state.volumeBusy());
@@ -230,10 +289,10 @@ private slots:
     {
         auto store = std::make_shared<ExtraVolumeWarningStore>(preferences());
         ScriptedVideoController controller;
-        PlayerControlState state(store, 3.0);
+        PlayerControlsController state(store, 3.0);
         state.setController(&controller);
         state.setUserId("101");
-        QSignalSpy warned(&state, &PlayerControlState::warningRequested);
+        QSignalSpy warned(&state, &PlayerControlsController::warningRequested);
 
         // Cancel: stays off, button usable again, nothing remembered.
         state.toggleExtraVolume();
@@ -268,7 +327,7 @@ private slots:
         store->markWarned("101");
         ScriptedVideoController controller;
         controller.failExtra = true;
-        PlayerControlState state(store, 3.0);
+        PlayerControlsController state(store, 3.0);
         state.setController(&controller);
         state.setUserId("101");
         state.toggleExtraVolume();

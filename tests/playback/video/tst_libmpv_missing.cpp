@@ -6,7 +6,7 @@
 
 #include "backend/session_kicked_error.h"
 #include "playback/player/player_logic.h"
-#include "playback/player/player_screen_controller.h"
+#include "playback/player/player_stream_controller.h"
 #include "playback/video/libmpv_backend.h"
 #include "playback/video/libmpv_library.h"
 #include "playback/video/libmpv_video_controller.h"
@@ -39,7 +39,7 @@ int runChild(int argc, char **argv)
     options.videoOutput = options.audioOutput = "null";
     auto *controller = new LibmpvVideoController(options);
     const bool extra = controller->supportsExtraVolume();
-    PlayerScreenController screen(controller, nullptr, nullptr);
+    PlayerStreamController screen(controller, nullptr, nullptr);
     screen.setUserId(QStringLiteral("101"));
     screen.setLogic(&logic);
     screen.selectVideo(QStringLiteral("KH01"), QStringLiteral("V1111"), QString());

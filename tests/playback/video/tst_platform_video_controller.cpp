@@ -6,7 +6,6 @@
 #include "support/test_env.h"
 
 #include "backend/user_messages.h"
-#include "playback/player/player_screen_controller.h"
 #include "playback/video/video_controller_error.h"
 #include "playback/video/gstreamer/gst_runtime.h"
 #include "playback/video/video_frame_feed.h"
@@ -158,8 +157,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 20000);
         const QString text = errors.first().value(0).toString();
         QVERIFY2(text.contains(QStringLiteral("403")), qPrintable(text));
-        // The player page acts on it: its controller escalates the text and sends the student to sign in.
-        QVERIFY(PlayerScreenController::isEscalatingError(text));
+        // The player page acts on it: it takes the text for a lost stream and sends the student to sign in.
+        QVERIFY(isStreamLossError(text));
         QVERIFY(needsSignInAgainText(userMessageForText(text)) || needsSignInAgainText(text));
         QTRY_VERIFY_WITH_TIMEOUT(!controller->isPlaying(), 5000);
         QVERIFY(controller->position() < 12000ms);

@@ -1,10 +1,12 @@
-#include "playback/ui/player_control_state.h"
+#include "playback/ui/player_controls_controller.h"
 
-#include "playback/video/adaptive_video_controller.h"
 #include "playback/player/extra_volume_warning_store.h"
+#include "playback/player/player_stream_controller.h"
 #include "playback/player/player_texts.h"
+#include "playback/video/adaptive_video_controller.h"
+#include "playback/video/extra_volume_multiplier.h"
+#include "playback/video/playback_request.h"
 
-#include "core/app_config.h"
 #include "core/app_error.h"
 #include "core/notice_center.h"
 #include "core/service_registry.h"
@@ -34,17 +36,17 @@ std::shared_ptr<ExtraVolumeWarningStore> registryStore()
 
 } // namespace
 
-PlayerControlState::PlayerControlState(QObject *parent)
-    : PlayerControlState(registryStore(), AppConfig::current().extraVolumeMultiplier, parent)
+PlayerControlsController::PlayerControlsController(QObject *parent)
+    : PlayerControlsController(registryStore(), configuredExtraVolumeMultiplier(), parent)
 {
 }
 
-PlayerControlState::PlayerControlState(std::shared_ptr<ExtraVolumeWarningStore> store, double multiplier, QObject *parent)
+PlayerControlsController::PlayerControlsController(std::shared_ptr<ExtraVolumeWarningStore> store, double multiplier, QObject *parent)
     : QObject(parent), m_store(std::move(store)), m_multiplier(multiplier)
 {
 }
 
-PlayerControlState::~PlayerControlState()
+PlayerControlsController::~PlayerControlsController()
 {
     // A toggle waiting on the warning ends without touching anything.
     m_closing = true;
@@ -52,12 +54,34 @@ PlayerControlState::~PlayerControlState()
         emit warningAnswered(false);
 }
 
-QObject *PlayerControlState::controller() const
+PlayerStreamController *PlayerControlsController::stream() const
+{
+    return m_stream.data();
+}
+
+void PlayerControlsController::setStream(PlayerStreamController *stream)
+{
+    if (stream == m_stream)
+        return;
+    m_stream = stream;
+    emit streamChanged();
+    setController(m_stream ? m_stream->controller() : nullptr);
+}
+
+void PlayerControlsController::setCanSeek(bool canSeek)
+{
+    if (canSeek == m_canSeek)
+        return;
+    m_canSeek = canSeek;
+    emit canSeekChanged();
+}
+
+QObject *PlayerControlsController::controller() const
 {
     return m_controller.data();
 }
 
-void PlayerControlState::setController(QObject *controller)
+void PlayerControlsController::setController(QObject *controller)
 {
     auto *video = qobject_cast<AdaptiveVideoController *>(controller);
     if (video == m_controller)
@@ -81,7 +105,7 @@ void PlayerControlState::setController(QObject *controller)
     emit controllerChanged();
 }
 
-void PlayerControlState::readController()
+void PlayerControlsController::readController()
 {
     if (!m_controller)
         return;
@@ -93,7 +117,7 @@ void PlayerControlState::readController()
     emit extraChanged();
 }
 
-void PlayerControlState::setUserId(const QString &userId)
+void PlayerControlsController::setUserId(const QString &userId)
 {
     if (userId == m_userId)
         return;
@@ -101,22 +125,22 @@ void PlayerControlState::setUserId(const QString &userId)
     emit userIdChanged();
 }
 
-QString PlayerControlState::speedText() const
+QString PlayerControlsController::speedText() const
 {
     return player_texts::speedText(m_speed);
 }
 
-bool PlayerControlState::supportsExtraVolume() const
+bool PlayerControlsController::supportsExtraVolume() const
 {
     return m_controller && m_controller->supportsExtraVolume();
 }
 
-QString PlayerControlState::multiplierText() const
+QString PlayerControlsController::multiplierText() const
 {
     return player_texts::multiplierText(m_multiplier);
 }
 
-void PlayerControlState::setWarningOpen(bool open)
+void PlayerControlsController::setWarningOpen(bool open)
 {
     if (open == m_warningOpen)
         return;
@@ -124,30 +148,44 @@ void PlayerControlState::setWarningOpen(bool open)
     emit warningOpenChanged();
 }
 
-void PlayerControlState::togglePlay()
+void PlayerControlsController::togglePlay()
 {
     emit bump();
-    if (!m_controller)
-        return;
-    [](QPointer<AdaptiveVideoController> controller) -> QCoro::Task<> {
-        try {
-            if (controller->isPlaying())
-                co_await controller->pause();
-            else
-                co_await controller->play();
-        } catch (const std::exception &e) {
-            qCWarning(lcControls).noquote() << "PlayerControls: play/pause failed:" << errorText(e);
-        }
-    }(m_controller);
+    if (m_stream)
+        m_stream->togglePause();
+    else if (m_controller)
+        sendPlaybackRequest(m_controller, m_controller->isPlaying() ? PlaybackRequest::pause : PlaybackRequest::play);
 }
 
-void PlayerControlState::chooseSpeed(double speed)
+void PlayerControlsController::seekBy(qint64 deltaMs)
+{
+    emit bump();
+    using std::chrono::milliseconds;
+    const milliseconds position = m_controller ? m_controller->position() : milliseconds::zero();
+    const milliseconds duration = m_controller ? m_controller->duration() : milliseconds::zero();
+    sendSeek(player_texts::stepTarget(position, duration, milliseconds(deltaMs)).count());
+}
+
+void PlayerControlsController::seekToSlider(double valueMs)
+{
+    sendSeek(player_texts::sliderTarget(valueMs).count());
+}
+
+void PlayerControlsController::sendSeek(qint64 targetMs)
+{
+    if (!m_canSeek || !m_stream)
+        return;
+    emit seekSent(targetMs);
+    m_stream->seekTo(targetMs);
+}
+
+void PlayerControlsController::chooseSpeed(double speed)
 {
     emit bump();
     QPointer<AdaptiveVideoController> controller = m_controller;
     if (!controller)
         return;
-    [](QPointer<PlayerControlState> self, QPointer<AdaptiveVideoController> controller, double speed) -> QCoro::Task<> {
+    [](QPointer<PlayerControlsController> self, QPointer<AdaptiveVideoController> controller, double speed) -> QCoro::Task<> {
         try {
             co_await controller->setSpeed(speed);
         } catch (const std::exception &e) {
@@ -162,21 +200,21 @@ void PlayerControlState::chooseSpeed(double speed)
     }(this, controller, speed);
 }
 
-void PlayerControlState::showVolume(double value)
+void PlayerControlsController::showVolume(double value)
 {
     emit bump();
     m_volume = value;
     emit volumeChanged();
 }
 
-void PlayerControlState::applyVolume(double value)
+void PlayerControlsController::applyVolume(double value)
 {
     if (m_volumeBusy || !m_controller)
         return;
     emit bump();
     m_volumeBusy = true;
     emit volumeChanged();
-    [](QPointer<PlayerControlState> self, QPointer<AdaptiveVideoController> controller, double value) -> QCoro::Task<> {
+    [](QPointer<PlayerControlsController> self, QPointer<AdaptiveVideoController> controller, double value) -> QCoro::Task<> {
         bool failed = false;
         try {
             co_await controller->setVolume(value);
@@ -194,12 +232,12 @@ void PlayerControlState::applyVolume(double value)
     }(this, m_controller, value);
 }
 
-void PlayerControlState::stepVolume(double delta)
+void PlayerControlsController::stepVolume(double delta)
 {
     applyVolume(std::clamp(m_volume + delta, 0.0, 100.0));
 }
 
-void PlayerControlState::toggleMute()
+void PlayerControlsController::toggleMute()
 {
     if (m_volume > 0) {
         m_volumeBeforeMute = m_volume;
@@ -209,19 +247,19 @@ void PlayerControlState::toggleMute()
     }
 }
 
-void PlayerControlState::toggleExtraVolume()
+void PlayerControlsController::toggleExtraVolume()
 {
     if (m_extraBusy || !m_controller)
         return;
     emit bump();
     m_extraBusy = true;
     emit extraChanged();
-    [](QPointer<PlayerControlState> self, QPointer<AdaptiveVideoController> controller, bool on) -> QCoro::Task<> {
+    [](QPointer<PlayerControlsController> self, QPointer<AdaptiveVideoController> controller, bool on) -> QCoro::Task<> {
         try {
             if (on && (!self->m_store || self->m_store->needsWarning(self->m_userId))) {
                 self->setWarningOpen(true);
                 emit self->warningRequested();
-                const bool activate = co_await qCoro(self.data(), &PlayerControlState::warningAnswered);
+                const bool activate = co_await qCoro(self.data(), &PlayerControlsController::warningAnswered);
                 if (!self || self->m_closing)
                     co_return;
                 self->setWarningOpen(false);
@@ -254,24 +292,24 @@ void PlayerControlState::toggleExtraVolume()
     }(this, m_controller, !m_extraVolume);
 }
 
-void PlayerControlState::answerWarning(bool activate)
+void PlayerControlsController::answerWarning(bool activate)
 {
     if (!m_warningOpen)
         return;
     emit warningAnswered(activate);
 }
 
-QString PlayerControlState::timeText(qint64 ms) const
+QString PlayerControlsController::timeText(qint64 ms) const
 {
     return player_texts::timeText(std::chrono::milliseconds(ms));
 }
 
-QString PlayerControlState::speedLabel(double speed) const
+QString PlayerControlsController::speedLabel(double speed) const
 {
     return player_texts::speedText(speed);
 }
 
-QString PlayerControlState::volumeIcon(double volume) const
+QString PlayerControlsController::volumeIcon(double volume) const
 {
     switch (player_texts::volumeLevel(volume)) {
     case player_texts::VolumeLevel::muted:
@@ -284,22 +322,10 @@ QString PlayerControlState::volumeIcon(double volume) const
     return QStringLiteral("volume-high");
 }
 
-QVariantList PlayerControlState::speeds() const
+QVariantList PlayerControlsController::speeds() const
 {
     QVariantList list;
     for (double speed : player_texts::kSpeeds)
         list.append(speed);
     return list;
-}
-
-qint64 PlayerControlState::stepTarget(qint64 positionMs, qint64 durationMs, qint64 deltaMs) const
-{
-    return player_texts::stepTarget(std::chrono::milliseconds(positionMs), std::chrono::milliseconds(durationMs),
-                                    std::chrono::milliseconds(deltaMs))
-        .count();
-}
-
-qint64 PlayerControlState::sliderTarget(double valueMs) const
-{
-    return player_texts::sliderTarget(valueMs).count();
 }

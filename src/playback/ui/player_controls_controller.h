@@ -8,15 +8,21 @@
 
 class AdaptiveVideoController;
 class ExtraVolumeWarningStore;
+class PlayerStreamController;
 
-// The state behind the player's controls: the shown speed, volume and extra volume, and the busy
-// flags that let one volume change and one extra-volume change run at a time. Read from the
-// controller when it is given and again whenever another controller instance is given.
-class PlayerControlState : public QObject
+// The holder behind the player's controls: the shown speed, volume and extra volume, and the busy
+// flags that let one volume change and one extra-volume change run at a time, read from the
+// controller when it is given and again whenever another controller instance is given. Play,
+// pause and seeks go to the page's stream driver, which puts seeks through the seek policy.
+class PlayerControlsController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    // The page's stream driver; giving it also gives its controller.
+    Q_PROPERTY(PlayerStreamController *stream READ stream WRITE setStream NOTIFY streamChanged)
     Q_PROPERTY(QObject *controller READ controller WRITE setController NOTIFY controllerChanged)
+    // Whether the seek buttons, slider and keys may send seeks (the seek policy's lock as shown).
+    Q_PROPERTY(bool canSeek READ canSeek WRITE setCanSeek NOTIFY canSeekChanged)
     Q_PROPERTY(QString userId READ userId WRITE setUserId NOTIFY userIdChanged)
     Q_PROPERTY(double speed READ speed NOTIFY speedChanged)
     Q_PROPERTY(QString speedText READ speedText NOTIFY speedChanged)
@@ -29,13 +35,17 @@ class PlayerControlState : public QObject
     Q_PROPERTY(bool warningOpen READ warningOpen NOTIFY warningOpenChanged)
 
 public:
-    explicit PlayerControlState(QObject *parent = nullptr);
+    explicit PlayerControlsController(QObject *parent = nullptr);
     // Tests give their own store and multiplier; the app takes both from the registry / config.
-    PlayerControlState(std::shared_ptr<ExtraVolumeWarningStore> store, double multiplier, QObject *parent = nullptr);
-    ~PlayerControlState() override;
+    PlayerControlsController(std::shared_ptr<ExtraVolumeWarningStore> store, double multiplier, QObject *parent = nullptr);
+    ~PlayerControlsController() override;
 
+    PlayerStreamController *stream() const;
+    void setStream(PlayerStreamController *stream);
     QObject *controller() const;
     void setController(QObject *controller);
+    bool canSeek() const { return m_canSeek; }
+    void setCanSeek(bool canSeek);
     QString userId() const { return m_userId; }
     void setUserId(const QString &userId);
 
@@ -51,6 +61,10 @@ public:
 
     // Pauses while playing, plays otherwise.
     Q_INVOKABLE void togglePlay();
+    // A step of `deltaMs` from the shown position (kept within the video), and the slider let go
+    // at `valueMs`: sent to the stream driver unless seeking is locked.
+    Q_INVOKABLE void seekBy(qint64 deltaMs);
+    Q_INVOKABLE void seekToSlider(double valueMs);
     Q_INVOKABLE void chooseSpeed(double speed);
     Q_INVOKABLE void applyVolume(double value);
     // While the slider is dragged: shows the value without applying it.
@@ -69,14 +83,14 @@ public:
     Q_INVOKABLE QString speedLabel(double speed) const;
     Q_INVOKABLE QString volumeIcon(double volume) const;
     Q_INVOKABLE QVariantList speeds() const;
-    Q_INVOKABLE qint64 stepTarget(qint64 positionMs, qint64 durationMs, qint64 deltaMs) const;
-    Q_INVOKABLE qint64 sliderTarget(double valueMs) const;
 
     static constexpr const char *kVolumeFailed = "Không thể thay đổi âm lượng.";
     static constexpr const char *kExtraFailed = "Không thể thay đổi âm lượng tăng cường.";
 
 signals:
+    void streamChanged();
     void controllerChanged();
+    void canSeekChanged();
     void userIdChanged();
     void speedChanged();
     void volumeChanged();
@@ -86,11 +100,15 @@ signals:
     void bump();
     void warningRequested();
     void warningAnswered(bool activate);
+    // A seek these controls sent to the stream driver, in milliseconds.
+    void seekSent(qint64 targetMs);
 
 private:
     void readController();
     void setWarningOpen(bool open);
+    void sendSeek(qint64 targetMs);
 
+    QPointer<PlayerStreamController> m_stream;
     QPointer<AdaptiveVideoController> m_controller;
     std::shared_ptr<ExtraVolumeWarningStore> m_store;
     double m_multiplier = 3.0;
@@ -102,5 +120,6 @@ private:
     bool m_extraBusy = false;
     bool m_volumeBusy = false;
     bool m_warningOpen = false;
+    bool m_canSeek = true;
     bool m_closing = false;
 };

@@ -1,5 +1,5 @@
-// The driver's page machinery with a scripted controller: the controls' auto-hide,
-// the watermark's wandering, a failed seek's notice, and saving on leaving the foreground.
+// The stream driver with a scripted controller: a failed seek's notice, saving on closing, the
+// table of contents' choices, reloads that never play on, and the requests from outside the page.
 #include "playback/scripted_player_repository.h"
 #include "playback/scripted_video_controller.h"
 
@@ -7,7 +7,7 @@
 #include "platform/preference_store.h"
 #include "platform/recording_url_launcher.h"
 #include "playback/player/player_logic.h"
-#include "playback/player/player_screen_controller.h"
+#include "playback/player/player_stream_controller.h"
 #include "playback/player/progress_store.h"
 #include "support/test_env.h"
 
@@ -17,7 +17,7 @@
 
 using namespace std::chrono_literals;
 
-class TestPlayerScreenControllerScripted : public QObject
+class TestPlayerStreamControllerScripted : public QObject
 {
     Q_OBJECT
 
@@ -33,62 +33,16 @@ private slots:
         NoticeCenter::instance().dismiss();
     }
 
-    // Paused: the controls stay; playing: they hide after the interval; pausing shows them.
-    void controlsHideOnlyWhilePlaying()
-    {
-        auto *controller = new ScriptedVideoController;
-        controller->advanceOnPlay = false;
-        PlayerScreenController model(controller, m_store, std::make_shared<RecordingUrlLauncher>());
-        model.setAutoHideMs(60);
-        QVERIFY(model.controlsVisible());
-        model.scheduleAutoHide();
-        QVERIFY(!model.isHideScheduled());
-        QTest::qWait(120);
-        QVERIFY(model.controlsVisible());
-
-        QCoro::waitFor(controller->play());
-        QVERIFY(model.isHideScheduled());
-        QTRY_VERIFY(!model.controlsVisible());
-        model.showControls(); // hover
-        QVERIFY(model.controlsVisible());
-        model.pointerLeft();
-        QVERIFY(!model.controlsVisible());
-        model.toggleControls(); // a tap on the video
-        QVERIFY(model.controlsVisible());
-        QCoro::waitFor(controller->pause());
-        QVERIFY(!model.isHideScheduled());
-        QVERIFY(model.controlsVisible());
-        model.pointerLeft(); // paused: they stay
-        QVERIFY(model.controlsVisible());
-        model.close();
-    }
-
-    void watermarkWandersInsideTheBox()
-    {
-        PlayerScreenController model(new ScriptedVideoController, m_store, std::make_shared<RecordingUrlLauncher>());
-        QCOMPARE(model.watermarkX(), -1.0);
-        QCOMPARE(model.watermarkY(), -1.0);
-        model.setWatermarkMs(10);
-        QSignalSpy moved(&model, &PlayerScreenController::watermarkMoved);
-        QTRY_VERIFY(moved.count() >= 20);
-        QVERIFY(model.watermarkX() >= -0.9 && model.watermarkX() < 0.9);
-        QVERIFY(model.watermarkY() >= -0.9 && model.watermarkY() < 0.9);
-        model.close();
-        const int after = moved.count();
-        QTest::qWait(50);
-        QCOMPARE(moved.count(), after);
-    }
-
     // An approved seek that the controller cannot complete shows the notice and saves nothing.
     void failedSeekShowsTheNotice()
     {
         auto *controller = new ScriptedVideoController;
         controller->failSeeks = true;
-        PlayerScreenController model(controller, m_store, std::make_shared<RecordingUrlLauncher>());
+        PlayerStreamController model(controller, m_store, std::make_shared<RecordingUrlLauncher>());
         const ProgressKey key{"7", "12", "345"};
         model.keeper()->beginStream(key);
         model.runSeek(40000);
-        QTRY_COMPARE(NoticeCenter::instance().text(), QString::fromUtf8(PlayerScreenController::kSeekFailed));
+        QTRY_COMPARE(NoticeCenter::instance().text(), QString::fromUtf8(PlayerStreamController::kSeekFailed));
         QCOMPARE(m_store->load(key), std::nullopt);
 
         // A seek that arrives is saved at once.
@@ -103,7 +57,7 @@ private slots:
     {
         auto *controller = new ScriptedVideoController;
         QPointer<AdaptiveVideoController> watched(controller);
-        auto *model = new PlayerScreenController(controller, m_store, std::make_shared<RecordingUrlLauncher>());
+        auto *model = new PlayerStreamController(controller, m_store, std::make_shared<RecordingUrlLauncher>());
         const ProgressKey key{"7", "12", "345"};
         model->keeper()->beginStream(key);
         controller->positionValue = 25000ms;
@@ -120,7 +74,7 @@ private slots:
         auto repository = std::make_shared<ScriptedPlayerRepository>();
         repository->failing.insert("B");
         PlayerLogic logic(repository);
-        PlayerScreenController driver(new ScriptedVideoController, m_store, std::make_shared<RecordingUrlLauncher>());
+        PlayerStreamController driver(new ScriptedVideoController, m_store, std::make_shared<RecordingUrlLauncher>());
         driver.setUserId("7");
         driver.setLogic(&logic);
         logic.loadVideo("7", "12", "A", "Bài A");
@@ -138,6 +92,71 @@ private slots:
         driver.close();
     }
 
+    // Play, pause and seeks from outside the page (the controls, the keys, the desktop's media
+    // keys) reach the controller through the driver; seeks only through the seek policy, and
+    // nothing once the page has closed.
+    void requestsFromOutsideThePage_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<int>("seeksAllowed");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("play") << "play" << false << 5 << QStringList{"play"};
+        QTest::newRow("pause") << "pause" << true << 5 << QStringList{"pause"};
+        QTest::newRow("toggle while paused") << "toggle" << false << 5 << QStringList{"play"};
+        QTest::newRow("toggle while playing") << "toggle" << true << 5 << QStringList{"pause"};
+        QTest::newRow("stop") << "stop" << true << 5 << QStringList{"stop"};
+        QTest::newRow("seek") << "seek 40000" << true << 5 << QStringList{"seek 40000"};
+        QTest::newRow("seek before the start") << "seek -5" << true << 5 << QStringList{"seek 0"};
+        QTest::newRow("seek with no seeks left") << "seek 40000" << true << 0 << QStringList{};
+        QTest::newRow("play after closing") << "close play" << false << 5 << QStringList{};
+    }
+    void requestsFromOutsideThePage()
+    {
+        QFETCH(QString, request);
+        QFETCH(bool, playing);
+        QFETCH(int, seeksAllowed);
+        QFETCH(QStringList, calls);
+        auto repository = std::make_shared<ScriptedPlayerRepository>(PlaybackPolicy{seeksAllowed, std::chrono::milliseconds(0)});
+        PlayerLogic logic(repository);
+        auto *controller = new ScriptedVideoController;
+        controller->advanceOnPlay = false;
+        PlayerStreamController driver(controller, m_store, std::make_shared<RecordingUrlLauncher>());
+        driver.setUserId("7");
+        driver.setLogic(&logic);
+        logic.loadVideo("7", "12", "A", "");
+        QTRY_VERIFY(driver.isOpened());
+        controller->playingValue = playing;
+        controller->calls.clear();
+
+        const bool closed = request.startsWith("close ");
+        if (closed) {
+            driver.close();
+            request = request.mid(6);
+        }
+        if (request == "play")
+            driver.play();
+        else if (request == "pause")
+            driver.pause();
+        else if (request == "toggle")
+            driver.togglePause();
+        else if (request == "stop")
+            driver.stop();
+        else if (request.startsWith("seek "))
+            driver.seekTo(request.mid(5).toLongLong());
+        if (closed) {
+            // Checked at once: the closed driver disposes the controller and lets it go.
+            QStringList sent = controller->calls;
+            sent.removeAll("dispose");
+            QCOMPARE(sent, calls);
+        } else if (calls.isEmpty()) {
+            QCoreApplication::processEvents();
+            QCOMPARE(controller->calls, calls);
+        } else {
+            QTRY_COMPARE(controller->calls, calls);
+        }
+    }
+
     // A stream that opens but never plays on (the resume's wait times out every time) is reloaded
     // three times and then given up: the reload counter is not reset by opens alone.
     void reloadsEndWhenPlaybackNeverAdvances()
@@ -146,7 +165,7 @@ private slots:
         PlayerLogic logic(repository);
         auto *controller = new ScriptedVideoController;
         controller->advanceOnPlay = false;
-        PlayerScreenController driver(controller, m_store, std::make_shared<RecordingUrlLauncher>());
+        PlayerStreamController driver(controller, m_store, std::make_shared<RecordingUrlLauncher>());
         driver.keeper()->setAdvanceLimit(std::chrono::milliseconds(50));
         QVERIFY(m_store->save(ProgressKey{"7", "12", "A"}, std::chrono::milliseconds(30000)));
         driver.setUserId("7");
@@ -164,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlayerScreenControllerScripted)
-#include "tst_player_screen_controller_scripted.moc"
+QTEST_MAIN(TestPlayerStreamControllerScripted)
+#include "tst_player_stream_controller_scripted.moc"

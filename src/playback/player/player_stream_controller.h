@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/player/opened_stream.h"
 #include "playback/player/player_logic.h"
 #include "playback/player/progress_keeper.h"
 #include "playback/player/progress_key.h"
@@ -18,18 +19,18 @@
 
 class ProgressStore;
 class UrlLauncher;
-class WakeLock;
 struct PlayerReady;
 
-// The page-side driver of one player page. It owns the video controller, the seek chain and the
+// The stream side of one player page. It owns the video controller, the seek chain and the
 // saving and resume machinery, and reacts to each state of the player logic itself: a ready state
 // opens the stream, an allowed seek runs on the chain, a refused one shows its notice, failures that
 // need the account go to the authentication state. It feeds the controller's errors, playing changes
-// and positions back as events, runs the watch-time timer, and keeps the page's own bits: the wake
-// lock, the controls' visibility with their auto-hide, the watermark's wandering, the overlay click.
+// and positions back as events, runs the watch-time timer, saves when the app leaves the foreground
+// and handles the overlay click. Play, pause and seeks from anywhere (the controls, the keyboard,
+// the desktop's media keys) come through its slots, so every seek meets the seek policy.
 // Closing (close() or destruction) stops everything and disposes the controller after the last save,
 // without holding up the page.
-class PlayerScreenController : public QObject
+class PlayerStreamController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -39,11 +40,6 @@ class PlayerScreenController : public QObject
     Q_PROPERTY(bool opened READ isOpened NOTIFY openedChanged)
     // The page title: the route's title until a ready state brings a non-empty one.
     Q_PROPERTY(QString pageTitle READ pageTitle WRITE setPageTitle NOTIFY pageTitleChanged)
-    Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
-    Q_PROPERTY(int autoHideMs READ autoHideMs WRITE setAutoHideMs NOTIFY timingChanged)
-    Q_PROPERTY(int watermarkMs READ watermarkMs WRITE setWatermarkMs NOTIFY timingChanged)
-    Q_PROPERTY(double watermarkX READ watermarkX NOTIFY watermarkMoved)
-    Q_PROPERTY(double watermarkY READ watermarkY NOTIFY watermarkMoved)
     Q_PROPERTY(bool resumeAsking READ resumeAsking NOTIFY resumeAskingChanged)
     Q_PROPERTY(bool closed READ isClosed NOTIFY closedChanged)
 
@@ -51,28 +47,16 @@ public:
     using ms = std::chrono::milliseconds;
 
     static constexpr const char *kSeekFailed = "Không thể tua đến vị trí đã chọn. Vui lòng thử lại.";
-    // How the platform backend's error descriptions are recognised.
-    static constexpr char kPlatformPlayerErrorMarker[] = "platformvideoplayererror";
     // Playback has to move this far past where an open left it before the reload counter is
     // given back: an open that never really plays must not reset it.
     static constexpr ms kAdvanceBeforeReset{1000};
 
-    // The opened-stream record.
-    struct OpenedStream {
-        QString url;
-        std::optional<ProgressKey> key;
-        bool opened = false;
-        bool opening = false;
-        QString tokenTwo;
-        bool endReported = false;
-    };
-
     // The controller of the build's video backend, the stores from the registry.
-    explicit PlayerScreenController(QObject *parent = nullptr);
+    explicit PlayerStreamController(QObject *parent = nullptr);
     // Drives `controller` and takes ownership of it; tests give the store and launcher.
-    PlayerScreenController(AdaptiveVideoController *controller, std::shared_ptr<ProgressStore> store,
-                 std::shared_ptr<UrlLauncher> launcher, QObject *parent = nullptr);
-    ~PlayerScreenController() override;
+    PlayerStreamController(AdaptiveVideoController *controller, std::shared_ptr<ProgressStore> store,
+                           std::shared_ptr<UrlLauncher> launcher, QObject *parent = nullptr);
+    ~PlayerStreamController() override;
 
     PlayerLogic *logic() const { return m_logic; }
     void setLogic(PlayerLogic *logic);
@@ -84,6 +68,7 @@ public:
     bool isOpened() const { return m_record.opened; }
     const OpenedStream &record() const { return m_record; }
     bool isClosed() const { return m_closed; }
+    bool resumeAsking() const;
     ProgressKeeper *keeper() const { return m_keeper; }
     SeekChain *seekChain() const { return m_chain; }
 
@@ -91,18 +76,6 @@ public:
     void setWatchTimeInterval(ms interval) { m_watchTimer.setInterval(interval); }
     bool isWatchTimeRunning() const { return m_watchTimer.isActive(); }
 
-    bool controlsVisible() const { return m_controlsVisible; }
-    int autoHideMs() const { return m_hideTimer.interval(); }
-    void setAutoHideMs(int ms);
-    int watermarkMs() const { return m_watermarkTimer.interval(); }
-    void setWatermarkMs(int ms);
-    double watermarkX() const { return m_watermarkX; }
-    double watermarkY() const { return m_watermarkY; }
-    bool resumeAsking() const;
-    bool isHideScheduled() const { return m_hideTimer.isActive(); }
-
-    // A seek the student asked for (buttons, slider); nothing is sent while seeking is locked.
-    Q_INVOKABLE void requestSeek(qint64 targetMs);
     // Performs a seek the policy allowed: on the chain, then a forced save; a failure shows its notice.
     void runSeek(qint64 targetMs);
     // A video picked in the table of contents. Only the video that is open and ready already is
@@ -112,28 +85,24 @@ public:
     Q_INVOKABLE void overlayClicked(const QString &bannerId, const QString &url);
     Q_INVOKABLE void answerResume(bool accept);
 
-    // Controls visibility.
-    Q_INVOKABLE void scheduleAutoHide();
-    Q_INVOKABLE void showControls();
-    Q_INVOKABLE void hideControls();
-    Q_INVOKABLE void toggleControls();
-    // The pointer left the player view.
-    Q_INVOKABLE void pointerLeft();
-
+public slots:
+    // Playback requests from the page and from outside it; they do nothing once closed, and a
+    // controller that refuses one only logs it.
+    void play();
+    void pause();
+    void togglePause();
+    void stop();
+    // A seek the student asked for (buttons, slider, keys, media keys), in milliseconds from the
+    // start: it goes to the seek policy, and nothing is sent while seeking is locked.
+    void seekTo(qint64 targetMs);
     // The page is closing. Idempotent.
-    Q_INVOKABLE void close();
-
-    // The texts that make a controller error a playback failure (lower-cased).
-    static bool isEscalatingError(const QString &text);
+    void close();
 
 signals:
     void logicChanged();
     void userIdChanged();
     void openedChanged();
     void pageTitleChanged();
-    void controlsVisibleChanged();
-    void timingChanged();
-    void watermarkMoved();
     void resumeAskingChanged();
     void closedChanged();
     // Shows the resume prompt with the saved position as a time text.
@@ -153,8 +122,6 @@ private:
     void stopWatchTime();
     void onWatchTick();
     void setOpened(bool opened);
-    void setControlsVisible(bool visible);
-    void moveWatermark();
     void onApplicationStateChanged(Qt::ApplicationState state);
     bool isPlaying() const;
 
@@ -164,7 +131,6 @@ private:
     std::shared_ptr<UrlLauncher> m_launcher;
     QPointer<SeekChain> m_chain;
     QPointer<ProgressKeeper> m_keeper;
-    WakeLock *m_wakeLock = nullptr;
     QString m_userId;
     QString m_pageTitle;
     OpenedStream m_record;
@@ -172,10 +138,5 @@ private:
     std::optional<ms> m_resetAfter;
     QTimer m_watchTimer;
     QString m_watchToken;
-    QTimer m_hideTimer;
-    QTimer m_watermarkTimer;
-    bool m_controlsVisible = true;
-    double m_watermarkX = -1.0;
-    double m_watermarkY = -1.0;
     bool m_closed = false;
 };

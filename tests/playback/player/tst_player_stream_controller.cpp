@@ -1,9 +1,10 @@
-// The page-side driver with the player logic, the build's video backend (no display, no sound) and the fake
+// The stream driver with the player logic, the build's video backend (no display, no sound) and the fake
 // service's HLS streams, which answer only to the right Cookie, Referer and User-Agent.
 #include "playback/player_fixture.h"
 
 #include "playback/player/player_logic.h"
-#include "playback/player/player_screen_controller.h"
+#include "playback/player/player_stream_controller.h"
+#include "playback/video/video_controller_error.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -11,7 +12,7 @@
 
 using namespace std::chrono_literals;
 
-class TestPlayerScreenController : public QObject
+class TestPlayerStreamController : public QObject
 {
     Q_OBJECT
 
@@ -45,13 +46,13 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, escalates);
-        QCOMPARE(PlayerScreenController::isEscalatingError(text), escalates);
+        QCOMPARE(isStreamLossError(text), escalates);
     }
 
     void opensPlaysAndReportsWatchTime()
     {
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietBuildController(), nullptr, nullptr);
+        PlayerStreamController driver(quietBuildController(), nullptr, nullptr);
         driver.setUserId("101");
         driver.setWatchTimeInterval(400ms);
         driver.setPageTitle("Tiêu đề của route");
@@ -97,7 +98,7 @@ private slots:
     void endOfVideoReportedOncePerStream()
     {
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietBuildController(), nullptr, nullptr);
+        PlayerStreamController driver(quietBuildController(), nullptr, nullptr);
         driver.setUserId("101");
         driver.setLogic(&logic);
         logic.loadVideo("101", "KH01", "V1111", "");
@@ -115,11 +116,11 @@ private slots:
     void kickedWatchTimeAnswerEndsPlayback()
     {
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietBuildController(), nullptr, nullptr);
+        PlayerStreamController driver(quietBuildController(), nullptr, nullptr);
         driver.setUserId("101");
         driver.setWatchTimeInterval(300ms);
         driver.setLogic(&logic);
-        QSignalSpy kicked(&driver, &PlayerScreenController::kickDetected);
+        QSignalSpy kicked(&driver, &PlayerStreamController::kickDetected);
         logic.loadVideo("101", "KH01", "V1111", "");
         QTRY_VERIFY_WITH_TIMEOUT(driver.isOpened(), 30000);
 
@@ -138,7 +139,7 @@ private slots:
         // Every playlist request fails, so no open ever gets its duration.
         service.control("fault", {{"path", "/khoa-hoc/stream/"}, {"kind", "status"}, {"status", 404}, {"times", 0}});
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietBuildController(1500ms), nullptr, nullptr);
+        PlayerStreamController driver(quietBuildController(1500ms), nullptr, nullptr);
         driver.setUserId("101");
         driver.setLogic(&logic);
         logic.loadVideo("101", "KH01", "V1111", "");
@@ -161,7 +162,7 @@ private slots:
     {
         service.control("fault", {{"path", "/khoa-hoc/stream/"}, {"kind", "status"}, {"status", 503}, {"times", 0}});
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        PlayerScreenController driver(quietBuildController(), nullptr, nullptr);
+        PlayerStreamController driver(quietBuildController(), nullptr, nullptr);
         driver.setUserId("101");
         driver.setLogic(&logic);
         driver.selectVideo("KH01", "V1111", "");
@@ -180,7 +181,7 @@ private slots:
     void closingDisposesTheController()
     {
         PlayerLogic logic(fixture->get<PlayerRepository>());
-        auto *driver = new PlayerScreenController(quietBuildController(), nullptr, nullptr);
+        auto *driver = new PlayerStreamController(quietBuildController(), nullptr, nullptr);
         driver->setUserId("101");
         driver->setLogic(&logic);
         logic.loadVideo("101", "KH01", "V1111", "");
@@ -198,5 +199,5 @@ private:
     std::optional<PlayerFixture> fixture;
 };
 
-QTEST_GUILESS_MAIN(TestPlayerScreenController)
-#include "tst_player_screen_controller.moc"
+QTEST_GUILESS_MAIN(TestPlayerStreamController)
+#include "tst_player_stream_controller.moc"

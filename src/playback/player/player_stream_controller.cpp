@@ -1,45 +1,30 @@
-#include "playback/player/player_screen_controller.h"
+#include "playback/player/player_stream_controller.h"
 
 #include "playback/player/overlay_layout.h"
 #include "playback/player/player_logic.h"
 #include "playback/player/progress_keeper.h"
 #include "playback/player/progress_store.h"
 #include "playback/player/seek_chain.h"
-#include "playback/video/adaptive_video_backend_kind.h"
-#include "playback/video/libmpv_video_controller.h"
+#include "playback/video/build_video_controller.h"
 #include "playback/video/pause_quietly.h"
-#include "playback/video/platform_video_backend.h"
+#include "playback/video/playback_request.h"
+#include "playback/video/video_controller_error.h"
 
 #include "core/app_error.h"
 #include "core/notice_center.h"
 #include "core/service_registry.h"
 #include "platform/memory_release.h"
 #include "platform/url_launcher.h"
-#include "platform/wake_lock.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QRandomGenerator>
 
-Q_LOGGING_CATEGORY(lcPlayerScreenController, "zxr.playback.screen")
+Q_LOGGING_CATEGORY(lcPlayerStream, "zxr.playback.stream")
 
 namespace {
 
 constexpr std::chrono::milliseconds kWatchTimeInterval{10000};
 constexpr std::chrono::milliseconds kEndMargin{5000};
-constexpr int kAutoHideMs = 5000;
-constexpr int kWatermarkMs = 5000;
-
-AdaptiveVideoController *createBuildController()
-{
-#if ZXR_VIDEO_BACKEND_PLATFORM
-    static_assert(static_cast<int>(kAdaptiveVideoBackendKind) == 0);
-    return createPlatformVideoController();
-#else
-    static_assert(static_cast<int>(kAdaptiveVideoBackendKind) > 0);
-    return new LibmpvVideoController(LibmpvVideoController::configuredOptions());
-#endif
-}
 
 template<class T>
 std::shared_ptr<T> fromRegistry()
@@ -50,61 +35,48 @@ std::shared_ptr<T> fromRegistry()
     try {
         return registry.get<T>();
     } catch (const std::exception &e) {
-        qCWarning(lcPlayerScreenController).noquote() << "PlayerScreenController: service unavailable:" << errorText(e);
+        qCWarning(lcPlayerStream).noquote() << "PlayerStreamController: service unavailable:" << errorText(e);
         return {};
     }
 }
 
 } // namespace
 
-PlayerScreenController::PlayerScreenController(QObject *parent)
-    : PlayerScreenController(createBuildController(), fromRegistry<ProgressStore>(), fromRegistry<UrlLauncher>(), parent)
+PlayerStreamController::PlayerStreamController(QObject *parent)
+    : PlayerStreamController(createBuildVideoController(), fromRegistry<ProgressStore>(), fromRegistry<UrlLauncher>(), parent)
 {
 }
 
-PlayerScreenController::PlayerScreenController(AdaptiveVideoController *controller, std::shared_ptr<ProgressStore> store,
+PlayerStreamController::PlayerStreamController(AdaptiveVideoController *controller, std::shared_ptr<ProgressStore> store,
                            std::shared_ptr<UrlLauncher> launcher, QObject *parent)
     : QObject(parent), m_controller(controller), m_store(std::move(store)), m_launcher(std::move(launcher))
 {
     m_chain = new SeekChain(this);
     m_keeper = new ProgressKeeper(m_store, m_chain, this);
-    connect(m_keeper, &ProgressKeeper::questionAsked, this, &PlayerScreenController::resumeQuestion);
-    connect(m_keeper, &ProgressKeeper::askingChanged, this, &PlayerScreenController::resumeAskingChanged);
+    connect(m_keeper, &ProgressKeeper::questionAsked, this, &PlayerStreamController::resumeQuestion);
+    connect(m_keeper, &ProgressKeeper::askingChanged, this, &PlayerStreamController::resumeAskingChanged);
 
     m_watchTimer.setInterval(kWatchTimeInterval);
-    connect(&m_watchTimer, &QTimer::timeout, this, &PlayerScreenController::onWatchTick);
-    m_hideTimer.setSingleShot(true);
-    m_hideTimer.setInterval(kAutoHideMs);
-    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
-        if (!m_closed && isPlaying())
-            setControlsVisible(false);
-    });
-    m_watermarkTimer.setInterval(kWatermarkMs);
-    connect(&m_watermarkTimer, &QTimer::timeout, this, &PlayerScreenController::moveWatermark);
+    connect(&m_watchTimer, &QTimer::timeout, this, &PlayerStreamController::onWatchTick);
 
     if (m_controller) {
         m_controller->setParent(this);
         m_keeper->setController(m_controller);
-        connect(m_controller, &AdaptiveVideoController::errorOccurred, this, &PlayerScreenController::onControllerError);
-        connect(m_controller, &AdaptiveVideoController::playingChanged, this, &PlayerScreenController::onPlayingChanged);
-        connect(m_controller, &AdaptiveVideoController::positionChanged, this, &PlayerScreenController::onPositionChanged);
+        connect(m_controller, &AdaptiveVideoController::errorOccurred, this, &PlayerStreamController::onControllerError);
+        connect(m_controller, &AdaptiveVideoController::playingChanged, this, &PlayerStreamController::onPlayingChanged);
+        connect(m_controller, &AdaptiveVideoController::positionChanged, this, &PlayerStreamController::onPositionChanged);
     }
-
-    // Opening order: stores are at hand; lifecycle, wake lock, watermark, auto-hide.
+    // Leaving the foreground saves the position.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::applicationStateChanged, this, &PlayerScreenController::onApplicationStateChanged);
-    m_wakeLock = new WakeLock(this);
-    m_wakeLock->setHeld(true);
-    m_watermarkTimer.start();
-    scheduleAutoHide();
+        connect(app, &QGuiApplication::applicationStateChanged, this, &PlayerStreamController::onApplicationStateChanged);
 }
 
-PlayerScreenController::~PlayerScreenController()
+PlayerStreamController::~PlayerStreamController()
 {
     close();
 }
 
-void PlayerScreenController::setLogic(PlayerLogic *logic)
+void PlayerStreamController::setLogic(PlayerLogic *logic)
 {
     if (m_logic == logic)
         return;
@@ -112,13 +84,13 @@ void PlayerScreenController::setLogic(PlayerLogic *logic)
         disconnect(m_logic, nullptr, this, nullptr);
     m_logic = logic;
     if (m_logic)
-        connect(m_logic, &PlayerLogic::stateChanged, this, &PlayerScreenController::onStateChanged);
+        connect(m_logic, &PlayerLogic::stateChanged, this, &PlayerStreamController::onStateChanged);
     emit logicChanged();
     if (m_logic)
         onStateChanged(); // the route sends LoadVideo before the page exists
 }
 
-void PlayerScreenController::setUserId(const QString &userId)
+void PlayerStreamController::setUserId(const QString &userId)
 {
     if (m_userId == userId)
         return;
@@ -126,7 +98,7 @@ void PlayerScreenController::setUserId(const QString &userId)
     emit userIdChanged();
 }
 
-void PlayerScreenController::setPageTitle(const QString &title)
+void PlayerStreamController::setPageTitle(const QString &title)
 {
     if (m_pageTitle == title)
         return;
@@ -134,7 +106,7 @@ void PlayerScreenController::setPageTitle(const QString &title)
     emit pageTitleChanged();
 }
 
-void PlayerScreenController::setOpened(bool opened)
+void PlayerStreamController::setOpened(bool opened)
 {
     if (m_record.opened == opened)
         return;
@@ -142,19 +114,19 @@ void PlayerScreenController::setOpened(bool opened)
     emit openedChanged();
 }
 
-bool PlayerScreenController::resumeAsking() const
+bool PlayerStreamController::resumeAsking() const
 {
     return m_keeper && m_keeper->asking();
 }
 
-bool PlayerScreenController::isPlaying() const
+bool PlayerStreamController::isPlaying() const
 {
     return m_controller && m_controller->isPlaying();
 }
 
 // --- the player logic's states -------------------------------------------------------------------
 
-void PlayerScreenController::onStateChanged()
+void PlayerStreamController::onStateChanged()
 {
     if (m_closed || !m_logic)
         return;
@@ -181,7 +153,7 @@ void PlayerScreenController::onStateChanged()
     }
 }
 
-QCoro::Task<> PlayerScreenController::stopAfterKick()
+QCoro::Task<> PlayerStreamController::stopAfterKick()
 {
     QPointer<AdaptiveVideoController> controller = m_controller;
     if (!controller)
@@ -198,7 +170,7 @@ QCoro::Task<> PlayerScreenController::stopAfterKick()
     }
 }
 
-QCoro::Task<> PlayerScreenController::openStream(PlayerReady ready)
+QCoro::Task<> PlayerStreamController::openStream(PlayerReady ready)
 {
     if (!ready.title.isEmpty())
         setPageTitle(ready.title);
@@ -206,7 +178,7 @@ QCoro::Task<> PlayerScreenController::openStream(PlayerReady ready)
     if (m_record.opening || (m_record.opened && ready.stream.streamUrl == m_record.url && m_record.key == key))
         co_return;
 
-    QPointer<PlayerScreenController> self(this);
+    QPointer<PlayerStreamController> self(this);
     auto open = [&] { return self && !m_closed; };
 
     m_record.opening = true;
@@ -262,50 +234,30 @@ QCoro::Task<> PlayerScreenController::openStream(PlayerReady ready)
         m_record.opening = false;
 }
 
-bool PlayerScreenController::isEscalatingError(const QString &text)
-{
-    const QString lower = text.toLower();
-    static const QStringList markers = {QStringLiteral("403"),
-                                        QStringLiteral("forbidden"),
-                                        QStringLiteral("permission to access"),
-                                        QStringLiteral("http error"),
-                                        QStringLiteral("failed to open"),
-                                        QString::fromLatin1(kPlatformPlayerErrorMarker)};
-    for (const QString &marker : markers) {
-        if (lower.contains(marker))
-            return true;
-    }
-    return false;
-}
-
 // --- the controller's streams ----------------------------------------------------------------------
 
-void PlayerScreenController::onControllerError(const QString &text)
+void PlayerStreamController::onControllerError(const QString &text)
 {
     // Open failures come back through the open sequence itself; here only errors of a playing
     // stream count.
-    if (m_closed || !m_record.opened || m_record.opening || !isEscalatingError(text))
+    if (m_closed || !m_record.opened || m_record.opening || !isStreamLossError(text))
         return;
     setOpened(false);
     if (m_logic)
         m_logic->playbackFailed(text);
 }
 
-void PlayerScreenController::onPlayingChanged(bool playing)
+void PlayerStreamController::onPlayingChanged(bool playing)
 {
     if (m_closed)
         return;
-    if (playing) {
+    if (playing)
         startWatchTime();
-        scheduleAutoHide();
-    } else {
+    else
         stopWatchTime();
-        m_hideTimer.stop();
-        setControlsVisible(true);
-    }
 }
 
-void PlayerScreenController::onPositionChanged(qint64 positionMs)
+void PlayerStreamController::onPositionChanged(qint64 positionMs)
 {
     if (m_closed || !m_record.opened || !m_controller)
         return;
@@ -328,7 +280,7 @@ void PlayerScreenController::onPositionChanged(qint64 positionMs)
     }
 }
 
-void PlayerScreenController::startWatchTime()
+void PlayerStreamController::startWatchTime()
 {
     if (m_closed || m_record.tokenTwo.isEmpty() || m_watchTimer.isActive())
         return;
@@ -336,12 +288,12 @@ void PlayerScreenController::startWatchTime()
     m_watchTimer.start();
 }
 
-void PlayerScreenController::stopWatchTime()
+void PlayerStreamController::stopWatchTime()
 {
     m_watchTimer.stop();
 }
 
-void PlayerScreenController::onWatchTick()
+void PlayerStreamController::onWatchTick()
 {
     // A stalled or paused player is not watching.
     if (m_closed || !isPlaying())
@@ -352,18 +304,46 @@ void PlayerScreenController::onWatchTick()
 
 // --- what the student does ---------------------------------------------------------------------------
 
-void PlayerScreenController::requestSeek(qint64 targetMs)
+void PlayerStreamController::seekTo(qint64 targetMs)
 {
     if (m_closed || !m_logic || !m_logic->canSeek())
         return;
     m_logic->requestSeek(std::max<qint64>(0, targetMs));
 }
 
-void PlayerScreenController::runSeek(qint64 targetMs)
+void PlayerStreamController::play()
+{
+    if (!m_closed)
+        sendPlaybackRequest(m_controller, PlaybackRequest::play);
+}
+
+void PlayerStreamController::pause()
+{
+    if (!m_closed)
+        sendPlaybackRequest(m_controller, PlaybackRequest::pause);
+}
+
+void PlayerStreamController::togglePause()
+{
+    if (isPlaying())
+        pause();
+    else
+        play();
+}
+
+void PlayerStreamController::stop()
 {
     if (m_closed)
         return;
-    [](QPointer<PlayerScreenController> self, QPointer<SeekChain> chain, QPointer<ProgressKeeper> keeper,
+    stopWatchTime();
+    sendPlaybackRequest(m_controller, PlaybackRequest::stop);
+}
+
+void PlayerStreamController::runSeek(qint64 targetMs)
+{
+    if (m_closed)
+        return;
+    [](QPointer<PlayerStreamController> self, QPointer<SeekChain> chain, QPointer<ProgressKeeper> keeper,
        QPointer<AdaptiveVideoController> controller, qint64 targetMs) -> QCoro::Task<> {
         if (!chain)
             co_return;
@@ -372,7 +352,7 @@ void PlayerScreenController::runSeek(qint64 targetMs)
             co_await chain->seek(controller, std::chrono::milliseconds(targetMs));
         } catch (const std::exception &e) {
             failed = true;
-            qCWarning(lcPlayerScreenController).noquote() << "PlayerScreenController: seek failed:" << errorText(e);
+            qCWarning(lcPlayerStream).noquote() << "PlayerStreamController: seek failed:" << errorText(e);
         }
         if (failed) {
             if (self && !self->m_closed)
@@ -384,7 +364,7 @@ void PlayerScreenController::runSeek(qint64 targetMs)
     }(this, m_chain, m_keeper, m_controller, targetMs);
 }
 
-void PlayerScreenController::selectVideo(const QString &courseId, const QString &videoId, const QString &title)
+void PlayerStreamController::selectVideo(const QString &courseId, const QString &videoId, const QString &title)
 {
     if (m_closed || !m_logic || videoId.isEmpty())
         return;
@@ -394,93 +374,28 @@ void PlayerScreenController::selectVideo(const QString &courseId, const QString 
     m_logic->loadVideo(m_userId, courseId, videoId, title);
 }
 
-void PlayerScreenController::overlayClicked(const QString &bannerId, const QString &url)
+void PlayerStreamController::overlayClicked(const QString &bannerId, const QString &url)
 {
     if (m_closed)
         return;
     pauseQuietly(m_controller);
     if (m_launcher && overlay_layout::isOpenableUrl(url)) {
         if (!m_launcher->openExternal(QUrl(url)))
-            qCWarning(lcPlayerScreenController).noquote() << "PlayerScreenController: the browser did not open the banner's link";
+            qCWarning(lcPlayerStream).noquote() << "PlayerStreamController: the browser did not open the banner's link";
     }
     if (m_logic)
         m_logic->overlayClicked(m_logic->videoId(), bannerId);
 }
 
-void PlayerScreenController::answerResume(bool accept)
+void PlayerStreamController::answerResume(bool accept)
 {
     if (m_keeper)
         m_keeper->answer(accept);
 }
 
-// --- controls and watermark -------------------------------------------------------------------------
+// --- the app ---------------------------------------------------------------------------------------
 
-void PlayerScreenController::setAutoHideMs(int ms)
-{
-    m_hideTimer.setInterval(ms);
-    emit timingChanged();
-}
-
-void PlayerScreenController::setWatermarkMs(int ms)
-{
-    m_watermarkTimer.setInterval(ms);
-    emit timingChanged();
-}
-
-void PlayerScreenController::setControlsVisible(bool visible)
-{
-    if (visible == m_controlsVisible)
-        return;
-    m_controlsVisible = visible;
-    emit controlsVisibleChanged();
-}
-
-void PlayerScreenController::scheduleAutoHide()
-{
-    m_hideTimer.stop();
-    if (!m_closed && isPlaying())
-        m_hideTimer.start();
-}
-
-void PlayerScreenController::showControls()
-{
-    setControlsVisible(true);
-    scheduleAutoHide();
-}
-
-void PlayerScreenController::hideControls()
-{
-    m_hideTimer.stop();
-    setControlsVisible(false);
-}
-
-void PlayerScreenController::toggleControls()
-{
-    if (m_controlsVisible) {
-        hideControls();
-    } else {
-        setControlsVisible(true);
-        scheduleAutoHide();
-    }
-}
-
-void PlayerScreenController::pointerLeft()
-{
-    if (isPlaying())
-        hideControls();
-}
-
-void PlayerScreenController::moveWatermark()
-{
-    if (m_closed)
-        return;
-    auto *random = QRandomGenerator::global();
-    m_watermarkX = 1.8 * random->generateDouble() - 0.9;
-    m_watermarkY = 1.8 * random->generateDouble() - 0.9;
-    emit watermarkMoved();
-}
-
-void PlayerScreenController::onApplicationStateChanged(Qt::ApplicationState state)
+void PlayerStreamController::onApplicationStateChanged(Qt::ApplicationState state)
 {
     if (m_closed || state == Qt::ApplicationActive || !m_keeper)
         return;
@@ -489,7 +404,7 @@ void PlayerScreenController::onApplicationStateChanged(Qt::ApplicationState stat
 
 // --- closing -----------------------------------------------------------------------------------------
 
-void PlayerScreenController::close()
+void PlayerStreamController::close()
 {
     if (m_closed)
         return;
@@ -497,10 +412,6 @@ void PlayerScreenController::close()
     emit closedChanged();
     if (auto *app = QCoreApplication::instance())
         disconnect(app, nullptr, this, nullptr);
-    if (m_wakeLock)
-        m_wakeLock->setHeld(false);
-    m_watermarkTimer.stop();
-    m_hideTimer.stop();
     stopWatchTime();
     // A question still open ends unanswered; the resume sequence then stops.
     if (m_keeper)
