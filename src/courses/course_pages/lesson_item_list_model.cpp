@@ -1,7 +1,10 @@
 #include "lesson_item_list_model.h"
 
 LessonItemListModel::LessonItemListModel(Lesson lesson, QObject *parent)
-    : QAbstractListModel(parent), m_lesson(std::move(lesson))
+    : AbstractListModel({{KindRole, "kind"}, {ItemIdRole, "itemId"}, {RowTitleRole, "rowTitle"}, {NameRole, "name"},
+                         {ViewStateRole, "viewState"}, {DownloadedRole, "downloaded"}},
+                        parent),
+      m_lesson(std::move(lesson))
 {
 }
 
@@ -37,25 +40,18 @@ void LessonItemListModel::markOpened(const QString &resourceId)
     }
 }
 
-int LessonItemListModel::rowCount(const QModelIndex &parent) const
+QVariant LessonItemListModel::roleData(int row, int role) const
 {
-    return parent.isValid() ? 0 : count();
-}
-
-QVariant LessonItemListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= count())
-        return {};
     const int videos = int(m_lesson.parts.size());
-    if (index.row() < videos) {
-        const VideoPart &part = m_lesson.parts[index.row()];
+    if (row < videos) {
+        const VideoPart &part = m_lesson.parts[row];
         switch (role) {
         case KindRole:
             return Video;
         case ItemIdRole:
             return part.id;
         case RowTitleRole:
-            return part.rowTitle(index.row() + 1);
+            return part.rowTitle(row + 1);
         case NameRole:
             return part.name;
         case ViewStateRole:
@@ -67,7 +63,7 @@ QVariant LessonItemListModel::data(const QModelIndex &index, int role) const
         }
     }
     // Documents are numbered among the documents, after the videos.
-    const int document = index.row() - videos;
+    const int document = row - videos;
     const LessonResource &resource = m_lesson.resources[document];
     switch (role) {
     case KindRole:
@@ -85,10 +81,4 @@ QVariant LessonItemListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
-}
-
-QHash<int, QByteArray> LessonItemListModel::roleNames() const
-{
-    return {{KindRole, "kind"},         {ItemIdRole, "itemId"},       {RowTitleRole, "rowTitle"},
-            {NameRole, "name"},         {ViewStateRole, "viewState"}, {DownloadedRole, "downloaded"}};
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "core/abstract_list_model.h"
 #include "courses/catalogue/lesson.h"
 
-#include <QAbstractListModel>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 // The rows of the lesson page: the lesson's videos, then its documents. A document opened from
 // the page is marked as read on the page only.
-class LessonItemListModel : public QAbstractListModel
+class LessonItemListModel : public AbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -29,9 +29,9 @@ public:
     Q_INVOKABLE LessonResource documentAt(int row) const;
     Q_INVOKABLE void markOpened(const QString &resourceId);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+protected:
+    int rows() const override { return count(); }
+    QVariant roleData(int row, int role) const override;
 
 private:
     Lesson m_lesson;

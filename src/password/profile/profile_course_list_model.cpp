@@ -1,5 +1,12 @@
 #include "profile_course_list_model.h"
 
+ProfileCourseListModel::ProfileCourseListModel(QObject *parent)
+    : AbstractListModel({{NameRole, "name"}, {PausedRole, "paused"}, {GrantedRole, "granted"}, {UsedRole, "used"},
+                         {RemainingRole, "remaining"}},
+                        parent)
+{
+}
+
 void ProfileCourseListModel::setCards(const QList<ProfileCourseCard> &cards)
 {
     if (cards == m_cards)
@@ -12,16 +19,9 @@ void ProfileCourseListModel::setCards(const QList<ProfileCourseCard> &cards)
         emit countChanged();
 }
 
-int ProfileCourseListModel::rowCount(const QModelIndex &parent) const
+QVariant ProfileCourseListModel::roleData(int row, int role) const
 {
-    return parent.isValid() ? 0 : count();
-}
-
-QVariant ProfileCourseListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= count())
-        return {};
-    const ProfileCourseCard &card = m_cards[index.row()];
+    const ProfileCourseCard &card = m_cards[row];
     switch (role) {
     case NameRole:
         return card.name;
@@ -36,9 +36,4 @@ QVariant ProfileCourseListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
-}
-
-QHash<int, QByteArray> ProfileCourseListModel::roleNames() const
-{
-    return {{NameRole, "name"}, {PausedRole, "paused"}, {GrantedRole, "granted"}, {UsedRole, "used"}, {RemainingRole, "remaining"}};
 }

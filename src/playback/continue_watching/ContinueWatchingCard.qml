@@ -51,7 +51,7 @@ Basic.AbstractButton {
             height: 40
             radius: 20
             color: AppPalette.primary
-            PlayerIcon {
+            Icon {
                 anchors.centerIn: parent
                 name: "play"
                 size: 24

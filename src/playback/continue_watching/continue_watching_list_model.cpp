@@ -4,6 +4,18 @@
 
 using namespace continue_watching_texts;
 
+ContinueWatchingListModel::ContinueWatchingListModel(QObject *parent)
+    : AbstractListModel({{TitleRole, "title"},
+                         {CourseNameRole, "courseName"},
+                         {PositionTextRole, "positionText"},
+                         {ProgressRole, "progress"},
+                         {WhenTextRole, "whenText"},
+                         {AccessibleTextRole, "accessibleText"},
+                         {VideoIdRole, "videoId"}},
+                        parent)
+{
+}
+
 void ContinueWatchingListModel::setEntries(const QList<ContinueWatchingEntry> &entries, const QDateTime &now)
 {
     if (entries == m_entries && now.date() == m_now.date())
@@ -14,16 +26,9 @@ void ContinueWatchingListModel::setEntries(const QList<ContinueWatchingEntry> &e
     endResetModel();
 }
 
-int ContinueWatchingListModel::rowCount(const QModelIndex &parent) const
+QVariant ContinueWatchingListModel::roleData(int row, int role) const
 {
-    return parent.isValid() ? 0 : int(m_entries.size());
-}
-
-QVariant ContinueWatchingListModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const ContinueWatchingEntry &entry = m_entries.at(index.row());
+    const ContinueWatchingEntry &entry = m_entries.at(row);
     switch (role) {
     case TitleRole:
         return entry.title;
@@ -45,15 +50,4 @@ QVariant ContinueWatchingListModel::data(const QModelIndex &index, int role) con
     default:
         return {};
     }
-}
-
-QHash<int, QByteArray> ContinueWatchingListModel::roleNames() const
-{
-    return {{TitleRole, "title"},
-            {CourseNameRole, "courseName"},
-            {PositionTextRole, "positionText"},
-            {ProgressRole, "progress"},
-            {WhenTextRole, "whenText"},
-            {AccessibleTextRole, "accessibleText"},
-            {VideoIdRole, "videoId"}};
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/abstract_list_model.h"
 #include "playback/continue_watching/continue_watching_entry.h"
 
-#include <QAbstractListModel>
 #include <QDateTime>
 #include <QtQml/qqmlregistration.h>
 
 // The continue-watching entries as the dashboard draws them.
-class ContinueWatchingListModel : public QAbstractListModel
+class ContinueWatchingListModel : public AbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,14 +24,14 @@ public:
         VideoIdRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit ContinueWatchingListModel(QObject *parent = nullptr);
 
     void setEntries(const QList<ContinueWatchingEntry> &entries, const QDateTime &now);
     const QList<ContinueWatchingEntry> &entries() const { return m_entries; }
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+protected:
+    int rows() const override { return int(m_entries.size()); }
+    QVariant roleData(int row, int role) const override;
 
 private:
     QList<ContinueWatchingEntry> m_entries;

@@ -268,7 +268,11 @@ private slots:
         QFETCH(QString, status);
         Page page(*fixture, store);
         page.logic.loadVideo("101", "KH01", "V1111", "");
-        QTRY_VERIFY_WITH_TIMEOUT(page.driver->isOpened() && page.controller()->isPlaying(), 30000);
+        // Playing and moved on, so the last check shows that no command put the place back to 0
+        // (GStreamer reports playing before its first position).
+        QTRY_VERIFY_WITH_TIMEOUT(page.driver->isOpened() && page.controller()->isPlaying()
+                                     && page.controller()->position() > 0ms,
+                                 30000);
         for (const QString &method : methods) {
             const bool before = page.controller()->isPlaying();
             QCOMPARE(client.call(page.service(), kPlayer, method).type(), QDBusMessage::ReplyMessage);
